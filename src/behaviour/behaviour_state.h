@@ -1,0 +1,14 @@
+#pragma once
+// State owned by Tumbit behaviour (surface, colours, sensing, trails, furniture, 3D trails).
+// BehaviourWorldFields is a base of World (fields reached as m.world.<name>);
+// BehaviourState is a member of Model (m.behaviour) for the subsystem's larger blocks.
+
+#include <cstdint>
+
+namespace tumbits {
+
+struct BehaviourWorldFields {};
+
+struct BehaviourState {};
+
+}  // namespace tumbits

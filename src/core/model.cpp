@@ -1,0 +1,58 @@
+#include "core/model.h"
+
+#include "core/population.h"
+#include "core/subsystem_calls.h"
+#include "core/tumbit_setup.h"
+
+namespace tumbits {
+
+Model::Model() {
+  for (int i = 0; i < kSlots; ++i) {
+    Tumbit& t = tumbits[i];
+    SlotBlocks& b = blocks[i];
+    t.slot = static_cast<uint8_t>(i);
+    t.penTable = b.penTable;
+    t.turnTable = b.turnTable;
+    t.nextStateTable = b.nextStateTable;
+    t.preyRange = b.preyRange;
+    t.predatorRange = b.predatorRange;
+    t.genome = b.genome;
+    t.neighbourDistances = b.neighbourDistances;
+    t.neighbourSquaredDistances = b.neighbourSquaredDistances;
+    t.neighbourDirections = b.neighbourDirections;
+    t.turnHistogram = b.turnHistogram;
+    world.order[i] = static_cast<uint8_t>(i);
+  }
+}
+
+void setWorldGeometry(Model& m, ScreenMetrics screen) {
+  World& w = m.world;
+  w.clientWidth = static_cast<int16_t>(screen.clientWidth);
+  w.clientHeight = static_cast<int16_t>(screen.clientHeight);
+  w.worldWidth = static_cast<int16_t>((screen.clientWidth / 24) * 24 + 24);
+  w.worldHeight = static_cast<int16_t>((screen.clientHeight / 24) * 24 + 24);
+  w.worldDepth = w.worldHeight;
+  w.maxX = static_cast<int16_t>(w.worldWidth - 1);
+  w.maxY = static_cast<int16_t>(w.worldHeight - 1);
+  w.maxZ = static_cast<int16_t>(w.worldDepth - 1);
+  w.halfWidth = static_cast<int16_t>(w.worldWidth / 2);
+  w.halfHeight = static_cast<int16_t>(w.worldHeight / 2);
+  w.halfDepth = static_cast<int16_t>(w.worldDepth / 2);
+  setWallBounds(m);
+}
+
+void startUp(Model& m, ScreenMetrics screen, uint16_t seed) {
+  setWorldGeometry(m, screen);
+  rebuildWorldBuffers(m);
+  m.world.seed = seed != 0 ? m.rng.setSeed(seed) : m.rng.seedFromClock();
+  for (int i = 0; i < kSlots; ++i) m.world.order[i] = static_cast<uint8_t>(i);
+  resetColonies(m);
+  refreshEatValues(m);
+  resetTumbits(m);
+  uint8_t targets[3] = {6, 6, 6};
+  setPopulations(m, targets);
+  for (Tumbit& t : m.tumbits) express(m, t);
+  clearWorld(m);
+}
+
+}  // namespace tumbits

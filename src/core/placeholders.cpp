@@ -1,0 +1,64 @@
+// Temporary do-nothing definitions of functions other subsystems provide, so
+// that everything links while those subsystems are being written. Each is
+// deleted in the commit that brings its real definition.
+
+#include "core/subsystem_calls.h"
+
+namespace tumbits {
+
+// behaviour: surface, sensing, turmites, trails, furniture.
+void commitMove2d(Model&, Tumbit& t) { t.position = t.candidatePosition; }
+void senseAndEat2d(Model&, Tumbit&) {}
+void turmiteStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void turmiteStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void refreshEatValues(Model&) {}
+void fillSurfaceBackground(Model&) {}
+void drawTrail(Model&, Tumbit&) {}
+void drawHead(Model&, Tumbit&) {}
+void eraseBody(Model&, Tumbit&) {}
+void drawBody(Model&, Tumbit&) {}
+void placeFoodPatch(Model&) {}
+void layFoodPatch(Model&, DrawTarget) {}
+void placePoisonPatch(Model&) {}
+void layPoisonPatch(Model&, DrawTarget) {}
+void rebuildTrailRings(Model&) {}
+
+// behaviour, 3D half.
+void commitMove3d(Model&, Tumbit& t) { t.position = t.candidatePosition; }
+void senseAndEat3d(Model&, Tumbit&) {}
+void rebuild3dBuffers(Model&) {}
+void clearDepthIndex(Model&) {}
+
+// boid-like kinds and neighbour geometry.
+void boidStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void boidStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void wolfStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void wolfStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void beaverStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void beaverStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void dogStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void dogStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void owlStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void owlStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void draggedStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void draggedStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
+void computeNeighbourGeometry(Model&) {}
+
+// genetics.
+void randomizeGenes(Model&, Tumbit&) {}
+void express(Model&, Tumbit&) {}
+void copyTraits(Model&, const Tumbit&, Tumbit&) {}
+void timedBreed(Model&, Colony&) {}
+void timedBreedingStep(Model&, Colony&) {}
+void rankAndReset(Model&, Colony&) {}
+void hitBreeding(Model& m) { m.world.hitPending = 0; }
+
+// ca.
+void stepSlice(Model&) {}
+int caCyclesPerStep(const Model&) { return 1; }
+void rebuildCaBuffers(Model&) {}
+
+// graph history.
+void recordGraphPoint(Model&) {}
+
+}  // namespace tumbits

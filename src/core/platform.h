@@ -1,0 +1,69 @@
+#pragma once
+// The one seam between the simulation and the desktop. The simulation asks
+// for everything platform-side through this interface: window pixels, body
+// pictures, sounds, the cursor, which tool windows are open, notifications
+// and commands for the main window. Every method has a do-nothing default, so
+// the base class itself is the headless platform used by tumbits-batch and
+// the tests. The GUI overrides what it shows.
+//
+// Coordinates given to window methods are window (client) coordinates; the
+// simulation maps world points through the view origin before calling.
+
+#include <cstdint>
+
+namespace tumbits {
+
+// The modeless tool windows the cycle talks to, in the order the main loop
+// offers them keyboard messages.
+enum class ToolWindow : uint8_t {
+  Scorebox = 0,
+  Ecology,
+  Colonies,
+  Individuals,
+  GeneViewer,
+  Sound,
+  Graph,
+  Count
+};
+
+struct CursorPoint {
+  int x = 0;
+  int y = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- Window picture -----------------------------------------------------
+  // One pixel of the window picture, 0x00RRGGBB.
+  virtual void windowPixel(int /*wx*/, int /*wy*/, uint32_t /*rgb*/) {}
+  // The window picture is presented as a whole at display rate; this marks
+  // that something changed since the last frame.
+  virtual void windowChanged() {}
+
+  // --- Tool windows and the main window -----------------------------------
+  virtual bool isToolOpen(ToolWindow /*w*/) const { return false; }
+  // A numbered notification to an open tool window (105, 200..202, 2, ...).
+  virtual void notifyTool(ToolWindow /*w*/, int /*command*/) {}
+  // A menu command for the main window, e.g. 130 "&Clear Screen".
+  virtual void mainWindowCommand(int /*command*/) {}
+  // The lens, when on, is redrawn from the surface.
+  virtual void refreshLens() {}
+  virtual bool lensOn() const { return false; }
+
+  // --- Sound --------------------------------------------------------------
+  // Event sound 0..7 (Prey, Predator, Food, Poison, Wall, Other, Death, Rebirth).
+  virtual void playEventSound(int /*index*/) {}
+  // A short note of the tone device; 0 is a rest.
+  virtual void playVoiceNote(int /*note*/) {}
+  virtual void beep() {}
+
+  // --- Cursor and window geometry (the drag tool) --------------------------
+  virtual CursorPoint cursorPosition() const { return {}; }
+  virtual void setCursorPosition(CursorPoint /*p*/) {}
+  virtual int clientWidth() const { return 0; }
+  virtual int clientHeight() const { return 0; }
+};
+
+}  // namespace tumbits

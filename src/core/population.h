@@ -1,0 +1,23 @@
+#pragma once
+// Who is alive, in which colony, and in which update order.
+
+#include <cstdint>
+
+namespace tumbits {
+
+struct Model;
+struct Tumbit;
+
+// Makes each colony's membership match targets[0..2], adjusting the targets
+// in place (sum at most 27, never all zero).
+void setPopulations(Model& m, uint8_t targets[3]);
+void leavePopulation(Model& m, Tumbit& t);
+// The free slot standing at order position population joins colony c.
+void joinColony(Model& m, Tumbit& t, uint8_t c);
+// After a file set colony and members: icon, colours, other colonies.
+void refreshColonyLinks(Model& m, Tumbit& t);
+void swapOrder(Model& m, Tumbit& a, Tumbit& b);
+void updateAnyBoidLike(Model& m);
+void adoptColonyColours(Model& m, Tumbit& t);
+
+}  // namespace tumbits

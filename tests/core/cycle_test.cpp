@@ -1,0 +1,117 @@
+#include "core/cycle.h"
+
+#include <gtest/gtest.h>
+
+#include "core/model.h"
+#include "core/population.h"
+#include "core/tumbit_setup.h"
+#include "model_fixture.h"
+
+namespace tumbits {
+namespace {
+
+using testing::startedModel;
+
+// Records what the cycle tells the tool windows and the main window.
+class RecordingPlatform : public Platform {
+ public:
+  bool isToolOpen(ToolWindow w) const override { return open[static_cast<int>(w)]; }
+  void notifyTool(ToolWindow w, int command) override {
+    if (w == ToolWindow::Scorebox && command == 105) ++scoreboxRefreshes;
+    if (w == ToolWindow::Scorebox && command >= 200 && command <= 202) ++lastAverages;
+    if (w == ToolWindow::Graph && command == 2) ++graphRedraws;
+  }
+  bool open[static_cast<int>(ToolWindow::Count)] = {};
+  int scoreboxRefreshes = 0;
+  int lastAverages = 0;
+  int graphRedraws = 0;
+};
+
+TEST(Cycle, RememberPositionsRollsForward) {
+  auto m = startedModel();
+  Tumbit& t = m->atOrder(0);
+  t.movePosition = {1, 2, 3};
+  t.position = {4, 5, 6};
+  t.direction = 3;
+  rememberPositions(*m);
+  EXPECT_EQ(t.olderPosition.x, 1);
+  EXPECT_EQ(t.movePosition.x, 4);
+  EXPECT_EQ(t.movePosition.y, 5);
+  EXPECT_EQ(t.movePosition.z, 3);  // z only rolls in 3D
+  EXPECT_EQ(t.previousDirection, 3);
+}
+
+TEST(Cycle, ScoresAreClampedAfterSettling) {
+  auto m = startedModel();
+  Tumbit& t = m->atOrder(0);
+  t.senseAndEat = [](Model&, Tumbit& x) { x.score += 40000; };
+  settleTumbit(*m, t);
+  EXPECT_EQ(t.score, 32000);
+  t.score = 0;
+  t.senseAndEat = [](Model&, Tumbit& x) { x.score = -32001; };
+  settleTumbit(*m, t);
+  EXPECT_EQ(t.score, -32000);
+}
+
+TEST(Cycle, BreedingCounterFiresOnItsIntervalAndWaitsForGeneViewer) {
+  auto m = startedModel();
+  RecordingPlatform p;
+  m->platform = &p;
+  for (Colony& c : m->colonies) c.cyclesBetweenBreeding = 10;
+  p.open[static_cast<int>(ToolWindow::Graph)] = true;
+  for (int i = 0; i < 9; ++i) runCycle(*m);
+  EXPECT_EQ(m->world.breedingCounters[0], 9);
+  runCycle(*m);
+  EXPECT_EQ(m->world.breedingCounters[0], 0);
+  EXPECT_EQ(p.graphRedraws, 1);
+
+  p.open[static_cast<int>(ToolWindow::GeneViewer)] = true;
+  for (int i = 0; i < 15; ++i) runCycle(*m);
+  EXPECT_EQ(m->world.breedingCounters[0], 15);
+  p.open[static_cast<int>(ToolWindow::GeneViewer)] = false;
+  runCycle(*m);
+  EXPECT_EQ(m->world.breedingCounters[0], 0);
+}
+
+TEST(Cycle, EmptyColonyKeepsCountingButNeverBreeds) {
+  auto m = startedModel();
+  uint8_t t[3] = {6, 0, 6};
+  setPopulations(*m, t);
+  m->colonies[1].cyclesBetweenBreeding = 5;
+  for (int i = 0; i < 12; ++i) runCycle(*m);
+  EXPECT_EQ(m->world.breedingCounters[1], 12);
+}
+
+TEST(Cycle, WithoutBreedingEvery1001stCycleRanks) {
+  auto m = startedModel();
+  RecordingPlatform p;
+  p.open[static_cast<int>(ToolWindow::Scorebox)] = true;
+  m->platform = &p;
+  for (Colony& c : m->colonies) {
+    c.breedingOn = 0;
+    c.cyclesBetweenBreeding = 65535;
+  }
+  for (int i = 0; i < 1000; ++i) runCycle(*m);
+  EXPECT_EQ(p.lastAverages, 0);
+  runCycle(*m);
+  EXPECT_EQ(m->world.breedingCounters[0], 0);
+  EXPECT_EQ(p.lastAverages, 3);
+  EXPECT_EQ(p.scoreboxRefreshes, 1001);
+}
+
+TEST(Cycle, IdleStepFollowsCaModeAndTimer) {
+  auto m = startedModel();
+  m->world.timerMode = 1;
+  EXPECT_FALSE(runIdleStep(*m));
+  EXPECT_EQ(m->world.breedingCounters[0], 0);
+  m->world.timerMode = 0;
+  m->world.caMode = 1;
+  EXPECT_FALSE(runIdleStep(*m));
+  EXPECT_EQ(m->world.breedingCounters[0], 0);
+  m->world.caMode = 0;
+  EXPECT_TRUE(runIdleStep(*m));
+  EXPECT_EQ(m->world.breedingCounters[0], 1);
+}
+
+}  // namespace
+}  // namespace tumbits
