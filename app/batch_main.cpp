@@ -13,19 +13,19 @@
 namespace {
 
 struct Options {
-  uint16_t seed = 1;
+  uint16_t seed = 0;  // 0: from the clock
   long cycles = 1000;
-  int width = 1010;
-  int height = 700;
+  int width = 1024;
+  int height = 768;
   std::string scores;
 };
 
 void usage(FILE* out) {
   std::fprintf(out,
                "usage: tumbits-batch [options]\n"
-               "  --seed N        seed of the random generator (1..65535, default 1)\n"
+               "  --seed N        seed of the random generator (1..65535, default: the clock)\n"
                "  --cycles N      simulation cycles to run (default 1000)\n"
-               "  --screen WxH    client area the world is sized from (default 1010x700)\n"
+               "  --screen WxH    client area the world is sized from (default 1024x768)\n"
                "  --scores FILE   write every Tumbit's final score as CSV\n"
                "  --help          this text\n");
 }
@@ -55,8 +55,12 @@ bool parse(int argc, char** argv, Options& o) {
     } else if (a == "--cycles") {
       const char* v = value("--cycles");
       if (!v) return false;
-      o.cycles = std::strtol(v, nullptr, 10);
-      if (o.cycles < 0) return false;
+      char* end = nullptr;
+      o.cycles = std::strtol(v, &end, 10);
+      if (*end != '\0' || o.cycles < 0) {
+        std::fprintf(stderr, "tumbits-batch: --cycles wants a count of 0 or more\n");
+        return false;
+      }
     } else if (a == "--screen") {
       const char* v = value("--screen");
       if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 100 ||
@@ -69,8 +73,7 @@ bool parse(int argc, char** argv, Options& o) {
       if (!v) return false;
       o.scores = v;
     } else {
-      std::fprintf(stderr, "tumbits-batch: unknown option %s\n", a.c_str());
-      usage(stderr);
+      std::fprintf(stderr, "tumbits-batch: unknown option %s (see --help)\n", a.c_str());
       return false;
     }
   }
@@ -88,7 +91,17 @@ int main(int argc, char** argv) {
   for (long i = 0; i < o.cycles; ++i) tumbits::runCycle(*m);
   const double secs =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::fprintf(stderr, "%ld cycles in %.3f s\n", o.cycles, secs);
+  const uint16_t seed = m->world.seed;
+  int averages[tumbits::kColonies] = {};
+  for (int c = 0; c < tumbits::kColonies; ++c) {
+    const tumbits::Colony& col = m->colonies[c];
+    long sum = 0;
+    for (int k = 0; k < col.memberCount; ++k) sum += m->tumbits[col.members[k]].score;
+    averages[c] = col.memberCount ? static_cast<int>(sum / col.memberCount) : 0;
+  }
+  std::printf("cycles=%ld seconds=%.3f cycles_per_second=%.0f seed=%u green=%d red=%d blue=%d\n",
+              o.cycles, secs, secs > 0 ? o.cycles / secs : 0.0, seed, averages[0], averages[1],
+              averages[2]);
   if (!o.scores.empty()) {
     FILE* f = std::fopen(o.scores.c_str(), "w");
     if (!f) {
