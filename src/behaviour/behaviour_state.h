@@ -5,10 +5,14 @@
 
 #include <cstdint>
 
+#include "behaviour/trail3d_state.h"
+
 namespace tumbits {
 
-struct BehaviourWorldFields {};
+struct BehaviourWorldFields : Trail3dWorldFields {};
 
-struct BehaviourState {};
+struct BehaviourState {
+  Trail3dState trails3d;
+};
 
 }  // namespace tumbits
