@@ -108,7 +108,10 @@ struct World : BehaviourWorldFields,
 
   // Tool state the simulation needs to know about.
   uint8_t editedColony = 0;
-  uint8_t individualsScope = 0;
+  // 0 all Tumbits, 1 the edited colony, 2 the selected Tumbit.
+  uint8_t individualsScope = 2;
+  // Control number of the Individuals dialog's checked parameter (340 Speed).
+  uint16_t individualsParameter = 340;
   // The drag tool is holding the selected Tumbit: its move follows the cursor.
   uint8_t dragHolding = 0;
 
