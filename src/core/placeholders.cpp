@@ -42,7 +42,6 @@ void owlStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 void owlStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 void draggedStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 void draggedStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-void computeNeighbourGeometry(Model&) {}
 
 // genetics.
 void randomizeGenes(Model&, Tumbit&) {}

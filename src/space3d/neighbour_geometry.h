@@ -1,0 +1,24 @@
+#pragma once
+// Where every active Tumbit stands relative to the others, worked out once
+// per cycle before anybody moves. The boid-like motion kinds steer, chase,
+// flee and detect hits from these values; this is the one place where the
+// world's topology (wrapped or walled, flat or deep) enters the flocking.
+
+namespace tumbits {
+
+struct Model;
+
+// Distance of "nobody": what nearestDistance and secondDistance hold when no
+// other Tumbit is in view.
+inline constexpr float kNobodyDistance = 1000000.0f;
+
+// For each boid-like Tumbit: the direction, distance and squared distance to
+// every other active Tumbit (indexed by its position in order), the nearest
+// and (if tracked) second-nearest neighbour in its field of view, and the
+// unit direction toward the inverse-square-weighted crowd of its colony.
+// Turmites get only their relations to boid-like Tumbits; pairs of two
+// Turmites are never computed. Each unordered pair is computed once.
+// The cycle calls it only while some active Tumbit is boid-like.
+void computeNeighbourGeometry(Model& m);
+
+}  // namespace tumbits

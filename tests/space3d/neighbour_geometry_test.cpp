@@ -1,0 +1,208 @@
+#include "space3d/neighbour_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/cycle.h"
+#include "flock_fixture.h"
+
+namespace tumbits {
+namespace {
+
+using testing::flockOf;
+using testing::place;
+
+TEST(NeighbourGeometry, TwoOnTheSameSpotHaveNoDirectionAndNoPull) {
+  auto m = flockOf(2, 0, 0);
+  Tumbit& a = m->atOrder(0);
+  Tumbit& b = m->atOrder(1);
+  place(a, 100, 100);
+  place(b, 100, 100);
+  a.viewCosine = 0.0f;   // a direction of (0,0,0) has cosine 0: just seen
+  b.viewCosine = 0.01f;  // just not seen
+  computeNeighbourGeometry(*m);
+  EXPECT_EQ(a.neighbourDistances[1], 0.0f);
+  EXPECT_EQ(a.neighbourSquaredDistances[1], 0.0f);
+  EXPECT_EQ(a.neighbourDirections[1], Vector3());
+  EXPECT_EQ(b.neighbourDirections[0], Vector3());
+  EXPECT_EQ(a.flockCentre, Vector3());
+  EXPECT_EQ(b.flockCentre, Vector3());
+  EXPECT_EQ(a.nearest, &b);
+  EXPECT_EQ(a.nearestDistance, 0.0f);
+  EXPECT_EQ(b.nearest, &b);
+  EXPECT_EQ(b.nearestDistance, kNobodyDistance);
+}
+
+struct WrapCase {
+  uint8_t wrapped;
+  int x1, x2;
+  float distance;
+  float directionX;  // from the first toward the second
+};
+
+class NeighbourGeometryWrap : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(NeighbourGeometryWrap, TakesTheShortWayOnlyWhenWrapped) {
+  const WrapCase c = GetParam();
+  auto m = flockOf(1, 1, 0);
+  ASSERT_EQ(m->world.worldWidth, 648);
+  m->world.wrapped = c.wrapped;
+  Tumbit& a = m->atOrder(0);
+  Tumbit& b = m->atOrder(1);
+  place(a, c.x1, 50);
+  place(b, c.x2, 50);
+  computeNeighbourGeometry(*m);
+  EXPECT_EQ(a.neighbourDistances[1], c.distance);
+  EXPECT_EQ(b.neighbourDistances[0], c.distance);
+  EXPECT_EQ(a.neighbourSquaredDistances[1], c.distance * c.distance);
+  EXPECT_EQ(a.neighbourDirections[1], Vector3(c.directionX, 0, 0));
+  EXPECT_EQ(b.neighbourDirections[0], Vector3(-c.directionX, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NeighbourGeometryWrap,
+    ::testing::Values(WrapCase{1, 5, 643, 10.0f, -1.0f},     // across the seam
+                      WrapCase{0, 5, 643, 638.0f, 1.0f},     // walls: the long way
+                      WrapCase{1, 643, 5, 10.0f, 1.0f},      // the seam the other way
+                      WrapCase{1, 0, 324, 324.0f, 1.0f},     // exactly half stays
+                      WrapCase{1, 0, 325, 323.0f, -1.0f}));  // just over half wraps
+
+TEST(NeighbourGeometry, WrapsTheDepthAxisIn3d) {
+  auto m = flockOf(2, 0, 0);
+  m->world.threeD = 1;
+  Tumbit& a = m->atOrder(0);
+  Tumbit& b = m->atOrder(1);
+  place(a, 10, 10, 2);
+  place(b, 13, 10, m->world.worldDepth - 2);  // 4 away in z across the seam
+  computeNeighbourGeometry(*m);
+  EXPECT_EQ(a.neighbourDistances[1], 5.0f);
+  EXPECT_FLOAT_EQ(a.neighbourDirections[1].x, 0.6f);
+  EXPECT_FLOAT_EQ(a.neighbourDirections[1].z, -0.8f);
+  // In 2D the same positions ignore z.
+  m->world.threeD = 0;
+  computeNeighbourGeometry(*m);
+  EXPECT_EQ(a.neighbourDistances[1], 3.0f);
+  EXPECT_EQ(a.neighbourDirections[1], Vector3(1, 0, 0));
+}
+
+TEST(NeighbourGeometry, NobodyInViewLeavesTheTumbitItsOwnNearest) {
+  auto m = flockOf(3, 0, 0);
+  Tumbit& a = m->atOrder(0);
+  place(a, 200, 200);
+  place(m->atOrder(1), 150, 200);  // behind
+  place(m->atOrder(2), 200, 260);  // beside: cosine 0
+  a.viewCosine = 0.5f;
+  computeNeighbourGeometry(*m);
+  EXPECT_EQ(a.nearest, &a);
+  EXPECT_EQ(a.nearestDistance, kNobodyDistance);
+  EXPECT_EQ(a.secondNearest, &a);
+  EXPECT_EQ(a.secondDistance, kNobodyDistance);
+}
+
+TEST(NeighbourGeometry, LoneColonyMemberFeelsNoPull) {
+  auto m = flockOf(1, 2, 0);
+  place(m->atOrder(0), 100, 100);
+  place(m->atOrder(1), 120, 100);
+  place(m->atOrder(2), 100, 140);
+  m->atOrder(0).flockCentre = Vector3(1, 1, 1);
+  computeNeighbourGeometry(*m);
+  EXPECT_EQ(m->atOrder(0).flockCentre, Vector3());
+  // The two Red ones pull toward each other.
+  EXPECT_FLOAT_EQ(m->atOrder(1).flockCentre.x, -20.0f / std::sqrt(2000.0f));
+  EXPECT_FLOAT_EQ(m->atOrder(1).flockCentre.y, 40.0f / std::sqrt(2000.0f));
+}
+
+TEST(NeighbourGeometry, FlockCentreWeighsMatesByInverseSquare) {
+  auto m = flockOf(3, 1, 0);
+  Tumbit& a = m->atOrder(0);
+  place(a, 100, 100);
+  place(m->atOrder(1), 110, 100);  // 10 away: weight 1/100
+  place(m->atOrder(2), 100, 120);  // 20 away: weight 1/400
+  place(m->atOrder(3), 101, 101);  // Red, very close: no pull on a Green
+  computeNeighbourGeometry(*m);
+  // (0.01 (1,0) + 0.0025 (0,1)) / 0.0125 = (0.8, 0.2), then unit length.
+  const float len = std::sqrt(0.8f * 0.8f + 0.2f * 0.2f);
+  EXPECT_FLOAT_EQ(a.flockCentre.x, 0.8f / len);
+  EXPECT_FLOAT_EQ(a.flockCentre.y, 0.2f / len);
+  EXPECT_EQ(a.flockCentre.z, 0.0f);
+  // The view does not matter for the crowd, only for the nearest.
+  a.viewCosine = 1.0f;
+  computeNeighbourGeometry(*m);
+  EXPECT_FLOAT_EQ(a.flockCentre.x, 0.8f / len);
+  EXPECT_EQ(a.nearest, &m->atOrder(1));  // dead ahead, cosine exactly 1
+}
+
+TEST(NeighbourGeometry, OneVisibleNeighbourLeavesSecondAtNobody) {
+  auto m = flockOf(2, 0, 0);
+  Tumbit& a = m->atOrder(0);
+  place(a, 100, 100);
+  place(m->atOrder(1), 130, 100);
+  computeNeighbourGeometry(*m);
+  EXPECT_EQ(a.nearest, &m->atOrder(1));
+  EXPECT_EQ(a.nearestDistance, 30.0f);
+  EXPECT_EQ(a.secondNearest, &a);
+  EXPECT_EQ(a.secondDistance, kNobodyDistance);
+}
+
+TEST(NeighbourGeometry, SecondNearestTracksAndTiesKeepTheEarlierPosition) {
+  auto m = flockOf(4, 0, 0);
+  Tumbit& a = m->atOrder(0);
+  place(a, 100, 100);
+  place(m->atOrder(1), 150, 100);  // 50
+  place(m->atOrder(2), 100, 130);  // 30
+  place(m->atOrder(3), 70, 100);   // 30, later in order: loses the tie
+  computeNeighbourGeometry(*m);
+  EXPECT_EQ(a.nearest, &m->atOrder(2));
+  EXPECT_EQ(a.nearestDistance, 30.0f);
+  EXPECT_EQ(a.secondNearest, &m->atOrder(3));
+  EXPECT_EQ(a.secondDistance, 30.0f);
+
+  // Without tracking, the second is left as it was.
+  a.tracksSecondNeighbour = 0;
+  a.secondNearest = nullptr;
+  a.secondDistance = -1.0f;
+  computeNeighbourGeometry(*m);
+  EXPECT_EQ(a.nearest, &m->atOrder(2));
+  EXPECT_EQ(a.secondNearest, nullptr);
+  EXPECT_EQ(a.secondDistance, -1.0f);
+}
+
+TEST(NeighbourGeometry, TurmitesOnlyKnowTheirBoidLikeNeighbours) {
+  auto m = flockOf(3, 0, 0);
+  Tumbit& boid = m->atOrder(0);
+  Tumbit& t1 = m->atOrder(1);
+  Tumbit& t2 = m->atOrder(2);
+  for (Tumbit* t : {&t1, &t2}) {
+    t->tumbitType = kTurmite;
+    setTumbitType(*m, *t);
+  }
+  place(boid, 10, 10);
+  place(t1, 13, 14);
+  place(t2, 40, 10);
+  t1.neighbourDistances[2] = -7.0f;
+  t2.neighbourDistances[1] = -7.0f;
+  computeNeighbourGeometry(*m);
+  EXPECT_EQ(t1.neighbourDistances[0], 5.0f);
+  EXPECT_FLOAT_EQ(t1.neighbourDirections[0].x, -0.6f);
+  EXPECT_FLOAT_EQ(t1.neighbourDirections[0].y, -0.8f);
+  EXPECT_EQ(t1.neighbourDistances[2], -7.0f);
+  EXPECT_EQ(t2.neighbourDistances[1], -7.0f);
+  // A boid's crowd includes colony mates that are Turmites.
+  EXPECT_NE(boid.flockCentre, Vector3());
+  EXPECT_EQ(boid.nearest, &t1);
+}
+
+TEST(NeighbourGeometry, CycleLeavesFieldsAloneWithoutBoidLikeTumbits) {
+  auto m = flockOf(2, 0, 0, kTurmite);
+  EXPECT_EQ(m->world.anyBoidLike, 0);
+  Tumbit& a = m->atOrder(0);
+  a.nearestDistance = 12.5f;
+  a.neighbourDistances[1] = -3.0f;
+  runCycle(*m);
+  EXPECT_EQ(a.nearestDistance, 12.5f);
+  EXPECT_EQ(a.neighbourDistances[1], -3.0f);
+}
+
+}  // namespace
+}  // namespace tumbits
