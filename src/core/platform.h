@@ -48,6 +48,9 @@ class Platform {
   virtual void notifyTool(ToolWindow /*w*/, int /*command*/) {}
   // A menu command for the main window, e.g. 130 "&Clear Screen".
   virtual void mainWindowCommand(int /*command*/) {}
+  // The main window's title becomes "TUMBITS!   Last File: <name>" (the file
+  // readers and writers, the randomizer and the start-up call this).
+  virtual void showLastFile(const char* /*name*/) {}
   // The lens, when on, is redrawn from the surface.
   virtual void refreshLens() {}
   virtual bool lensOn() const { return false; }
