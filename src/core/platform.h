@@ -41,6 +41,19 @@ class Platform {
   // The window picture is presented as a whole at display rate; this marks
   // that something changed since the last frame.
   virtual void windowChanged() {}
+  // A block of the world surface (w x h pixels, rows srcStride apart) copied
+  // to the window with its top-left at (wx, wy); the window clips it.
+  virtual void windowBlock(int /*wx*/, int /*wy*/, int /*w*/, int /*h*/,
+                           const uint32_t* /*src*/, int /*srcStride*/) {}
+  // Body picture `picture` drawn on the window (never on the surface) with its
+  // top-left at (wx, wy): 0..27 in 2D (27 the selection mark), 0..7 by depth
+  // in 3D.
+  virtual void windowBody(int /*picture*/, bool /*threeD*/, int /*wx*/, int /*wy*/) {}
+  // The lens rectangle in window coordinates; false while the lens is off.
+  virtual bool lensRectangle(int& /*left*/, int& /*top*/, int& /*right*/,
+                             int& /*bottom*/) const {
+    return false;
+  }
 
   // --- Tool windows and the main window -----------------------------------
   virtual bool isToolOpen(ToolWindow /*w*/) const { return false; }
