@@ -4,15 +4,74 @@
 // BehaviourState is a member of Model (m.behaviour) for the subsystem's larger blocks.
 
 #include <cstdint>
+#include <vector>
 
 #include "behaviour/trail3d_state.h"
+#include "core/limits.h"
 
 namespace tumbits {
 
-struct BehaviourWorldFields : Trail3dWorldFields {};
+inline constexpr int kBaseColours = 16;
+
+struct BehaviourWorldFields : Trail3dWorldFields {
+  // A Tumbit with Body Trail is about to draw: the next ring entry written
+  // carries the mark, so its body picture goes when that pixel is erased.
+  uint8_t bodyMarkPending = 0;
+  // Background white and heads black instead of the other way round.
+  uint8_t whiteBackground = 0;
+
+  // The colony part of the eat values: eatMatrix[eater][eaten] is what a
+  // Tumbit of the eating colony gains on the eaten colony's trail colour.
+  // The other five columns are fields of each Colony; the colonies' relative
+  // copies (eatOwn, eatOtherA, eatOtherB) follow by refreshEatValues.
+  int16_t eatMatrix[kColonies][kColonies] = {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
+
+  // The named colours every sensing rule compares against (0x00RRGGBB).
+  uint32_t backgroundColour = 0x000000;
+  uint32_t foodColour = 0x787800;
+  uint32_t poisonColour = 0x780078;
+  uint32_t wallColour = 0x808080;
+  uint32_t headColour = 0xFFFFFF;
+  uint32_t yellowColour = 0xFFFF00;
+  uint32_t cyanColour = 0x00FFFF;
+  uint32_t magentaColour = 0xFF00FF;
+  uint32_t redColour = 0xFF0000;
+  uint32_t blueColour = 0x0000FF;
+};
+
+// The off-screen picture of the world: worldWidth x worldHeight pixels of
+// 0x00RRGGBB, row by row. Reads return exactly what was written.
+struct WorldSurface {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+// One remembered pixel of a colony's 2D trail: x, and y with kBodyMarkBit set
+// when a body picture was left there.
+struct TrailEntry {
+  uint16_t x = 0;
+  uint16_t y = 0;
+};
+inline constexpr uint16_t kBodyMarkBit = 0x8000;
 
 struct BehaviourState {
-  Trail3dState trails3d;
+  WorldSurface surface;
+  // BaseColors: 0 background, 1 food, 2 poison, 3/4 Green bright/dark, 5/6 Red,
+  // 7/8 Blue, 9 wall, 10 head, 11..15 drawn from the Rng at start-up.
+  uint32_t baseColors[kBaseColours] = {0x000000, 0x787800, 0x780078, 0x00FF00,
+                                       0x008000, 0xFF0000, 0x800000, 0x0000FF,
+                                       0x000080, 0x808080, 0xFFFFFF};
+  // One ring per colony; the World's trailPixels says how much of it is used.
+  TrailEntry trailRings[kColonies][kTrailRingEntries] = {};
+  // The largest body picture of each set, used to place and erase bodies.
+  // The GUI records the sizes of the pictures it loads.
+  int bodyWidth2d = 20;
+  int bodyHeight2d = 16;
+  int bodyWidth3d = 20;
+  int bodyHeight3d = 20;
+
+  Trail3dState trail3d;
 };
 
 }  // namespace tumbits
