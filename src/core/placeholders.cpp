@@ -30,8 +30,6 @@ void rebuild3dBuffers(Model&) {}
 void clearDepthIndex(Model&) {}
 
 // boid-like kinds and neighbour geometry.
-void boidStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-void boidStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 void wolfStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 void wolfStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 void beaverStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
@@ -40,8 +38,6 @@ void dogStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 void dogStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 void owlStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 void owlStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-void draggedStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-void draggedStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 
 // genetics.
 void randomizeGenes(Model&, Tumbit&) {}

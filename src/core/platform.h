@@ -76,6 +76,9 @@ class Platform {
   virtual void beep() {}
 
   // --- Cursor and window geometry (the drag tool) --------------------------
+  // The cursor in client coordinates of the world view (0, 0 at its top-left
+  // corner; may lie outside it), and the view's size inside the scroll bars.
+  // The drag motion wraps the cursor around the view with setCursorPosition.
   virtual CursorPoint cursorPosition() const { return {}; }
   virtual void setCursorPosition(CursorPoint /*p*/) {}
   virtual int clientWidth() const { return 0; }
