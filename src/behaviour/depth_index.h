@@ -1,0 +1,40 @@
+#pragma once
+// The depth-sorted store of 3D trail points. The world surface is flat, seen
+// along z from z = 0, so each pixel keeps a list of the trail points on it
+// sorted by depth; the nearest one is the one shown. All points live in one
+// ring shared by all Tumbits: while the 3D trail is limited, every insertion
+// into a full ring first frees the oldest point, uncovering what lay behind it.
+
+#include <cstdint>
+
+#include "core/world.h"
+
+namespace tumbits {
+
+struct Model;
+struct Tumbit;
+
+// Creates the pool and the depth index when the world is 3D and they do not
+// exist yet (index empty, pool zeroed); releases them in 2D.
+void rebuild3dBuffers(Model& m);
+// Every pixel's list becomes empty. The ring position is reset by clearWorld;
+// the old pool entries are left as they are and simply forgotten.
+void clearDepthIndex(Model& m);
+
+// Records a trail point in T's penColour (taking the pending body mark) and
+// draws it if it is now the nearest on its pixel. With a permanent 3D trail
+// the point is only drawn. Points outside the world are ignored.
+void insertPoint(Model& m, int x, int y, int z, Colour colour, Tumbit& t);
+// A point that widens a line: drawn when nearest, never sensed.
+void insertThickPoint(Model& m, int x, int y, int z, Colour colour, uint8_t colourIndex);
+// A point of background that outlines a wide line; it hides what lies behind.
+void insertEdgePoint(Model& m, int x, int y, int z);
+
+// T's seenColour becomes the colour of the sensed point at exactly (x, y, z),
+// or the background colour when there is none.
+void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t);
+
+// The ring length in use: trailLength3d kept within 1..kTrailPoolEntries.
+int trailPoolLength(const Model& m);
+
+}  // namespace tumbits

@@ -1,0 +1,34 @@
+#pragma once
+// Plotting 3D trail points, alone or as a red-blue stereo pair. With the
+// stereo view on, each point is drawn twice, shifted for a left eye (red) and a
+// right eye (blue) that look at the world from in front of it.
+
+#include <cstdint>
+
+#include "core/world.h"
+
+namespace tumbits {
+
+struct Model;
+struct Tumbit;
+
+// BaseColors indices of the two eye images.
+inline constexpr uint8_t kLeftEyeColourIndex = 5;
+inline constexpr uint8_t kRightEyeColourIndex = 7;
+
+// eyeOffset, viewerDistance and the two eye positions, from worldWidth.
+void setProjectionConstants(Model& m);
+
+// Where an eye at eyeX sees the point (x, z), wrapped once into the world and
+// truncated toward zero.
+int stereoX(const Model& m, int x, int z, double eyeX);
+
+// Draws and records one trail point. With the stereo view on, T's penColour
+// is set to each eye's colour index in turn and is left at the right eye's.
+void plotPoint3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t);
+// A thickness point and an edge point of a wide line, through the stereo pair
+// when it is on.
+void plotThickPoint3d(Model& m, int x, int y, int z, Colour colour, uint8_t colourIndex);
+void plotEdgePoint3d(Model& m, int x, int y, int z);
+
+}  // namespace tumbits

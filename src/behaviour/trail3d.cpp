@@ -1,0 +1,177 @@
+#include "behaviour/trail3d.h"
+
+#include "behaviour/depth_index.h"
+#include "behaviour/sensing.h"
+#include "behaviour/stereo.h"
+#include "behaviour/world_surface.h"
+#include "core/model.h"
+
+namespace tumbits {
+namespace {
+
+constexpr uint8_t kWallClass = 6;
+constexpr uint8_t kBodyTrail = 2;
+
+enum TrailLines : uint8_t {
+  kNoLines = 0,
+  kThinLines = 1,
+  kEdgedThinLines = 2,
+  kThickLines = 3,
+  kDepthScaledLines = 4
+};
+
+// The trail colour after eating another colony's trail (1: colony A, 2: B).
+Colour mixedColour(const Tumbit& t, uint8_t ate, Colour plain) {
+  if (ate == 1) return t.mixColourA;
+  if (ate == 2) return t.mixColourB;
+  return plain;
+}
+
+Colour penRgb(const Model& m, const Tumbit& t) {
+  return m.behaviour.baseColors[t.penColour & (kBaseColours - 1)];
+}
+
+void nodePixel(Model& m, Tumbit& t, int x, int y) {
+  const World& w = m.world;
+  x = wrapOnce(x, w.worldWidth);
+  y = wrapOnce(y, w.worldHeight);
+  const Colour c = readPixel(m, x, y);
+  if (c == w.wallColour) return;
+  t.seenColour = c;
+  eatQuietly(m, t);
+  plotPoint3d(m, x, y, t.olderPosition.z, t.nodeColour, t);
+}
+
+}  // namespace
+
+void drawNodeSquare3d(Model& m, Tumbit& t) {
+  const int n = t.trailNodes;
+  const int cx = t.olderPosition.x;
+  const int cy = t.olderPosition.y;
+  for (int x = cx - n; x <= cx + n; ++x) {
+    nodePixel(m, t, x, cy - n);
+    nodePixel(m, t, x, cy + n);
+  }
+  for (int y = cy - n + 1; y <= cy + n - 1; ++y) {
+    nodePixel(m, t, cx - n, y);
+    nodePixel(m, t, cx + n, y);
+  }
+}
+
+void linePixel3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t, bool& firstPixel) {
+  if (t.colourClass == kWallClass) return;
+  const World& w = m.world;
+  x = wrapOnce(x, w.worldWidth);
+  y = wrapOnce(y, w.worldHeight);
+  z = wrapOnce(z, w.worldDepth);
+  lookupPoint3d(m, x, y, z, t);
+  if (firstPixel) {
+    plotPoint3d(m, x, y, z, mixedColour(t, t.lastAte, colour), t);
+    t.lastAte = t.ateTumbit;
+    firstPixel = false;
+    return;
+  }
+  eat(m, t);
+  plotPoint3d(m, x, y, z, mixedColour(t, t.ateTumbit, colour), t);
+}
+
+void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenAxis axis) {
+  if (t.colourClass == kWallClass) return;
+  const World& w = m.world;
+  const int wz = wrapOnce(z, w.worldDepth);
+  const uint8_t index = t.penColour;
+  auto at = [&](int offset, bool edge) {
+    int px = x;
+    int py = y;
+    if (axis == ScreenAxis::Y) {
+      py += offset;
+    } else {
+      px += offset;
+    }
+    px = wrapOnce(px, w.worldWidth);
+    py = wrapOnce(py, w.worldHeight);
+    if (edge) {
+      plotEdgePoint3d(m, px, py, wz);
+    } else {
+      plotThickPoint3d(m, px, py, wz, colour, index);
+    }
+  };
+  switch (t.trailLines) {
+    case kEdgedThinLines:
+      at(-1, true);
+      at(1, true);
+      break;
+    case kThickLines:
+      at(-2, true);
+      at(-1, false);
+      at(1, false);
+      at(2, true);
+      break;
+    case kDepthScaledLines: {
+      // 15 pixels wide at the front of the world, 1 at the back.
+      const int k = 7 - wz * 8 / w.worldDepth;
+      at(-k - 1, true);
+      for (int o = -k; o <= -1; ++o) at(o, false);
+      for (int o = 1; o <= k; ++o) at(o, false);
+      at(k + 1, true);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void drawLine3d(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
+  bool firstPixel = true;
+  const bool wide = t.trailLines >= kEdgedThinLines;
+  const LineAxis major = majorAxis3d(a, b);
+  // Width is added across the line on the screen: along y unless the line
+  // runs mainly along y. A line mainly into depth widens only where x moves.
+  const ScreenAxis across = major == LineAxis::Y ? ScreenAxis::X : ScreenAxis::Y;
+  walkLine3d(
+      a, b,
+      [&](int x, int y, int z) {
+        linePixel3d(m, x, y, z, colour, t, firstPixel);
+        if (wide && major != LineAxis::Z) lineExtras(m, x, y, z, colour, t, across);
+      },
+      [&](int x, int y, int z) {
+        if (wide) lineExtras(m, x, y, z, colour, t, across);
+      });
+}
+
+void drawTrail3d(Model& m, Tumbit& t) {
+  World& w = m.world;
+  if (t.bodyIcon == kBodyTrail) w.bodyMarkPending = 1;
+  if (t.trailNodes > 0) {
+    drawNodeSquare3d(m, t);
+    t.nodeColour = penRgb(m, t);
+    t.trailColour = t.penColour;
+  }
+  if (t.trailLines > kNoLines) {
+    const Point3 a = t.movePosition;
+    const Point3 b = t.candidatePosition;
+    // A move that wrapped around the world draws no line.
+    if (std::abs(a.x - b.x) <= w.halfWidth && std::abs(a.y - b.y) <= w.halfHeight &&
+        std::abs(a.z - b.z) <= w.halfDepth) {
+      drawLine3d(m, a, b, penRgb(m, t), t);
+    }
+    return;
+  }
+  const Point3 p = t.movePosition;
+  plotPoint3d(m, p.x, p.y, p.z, mixedColour(t, t.lastAte, penRgb(m, t)), t);
+  t.lastAte = t.ateTumbit;
+}
+
+void drawHead3d(Model& m, Tumbit& t) {
+  plotPoint3d(m, t.position.x, t.position.y, t.position.z, m.world.headColour, t);
+}
+
+uint8_t bodyBitmap3d(const Model& m, const Tumbit& t) {
+  // A depth outside the world (never reached by a committed move) is shown
+  // as the nearest or farthest picture rather than an index past the eight.
+  const int z = t.position.z < 0 ? 0 : t.position.z;
+  const unsigned eighth = static_cast<unsigned>(z) * 8u / static_cast<unsigned>(m.world.worldDepth);
+  return static_cast<uint8_t>(7u - (eighth > 7u ? 7u : eighth));
+}
+
+}  // namespace tumbits
