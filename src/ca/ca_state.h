@@ -7,13 +7,115 @@
 
 namespace tumbits {
 
-struct CaWorldFields {
-  // 0 off, 1 the CA alone, 2 the CA with Tumbits.
-  uint8_t caMode = 0;
-  // Simulation cycles since the last CA step in mode 2.
-  uint8_t caStepCounter = 0;
+// 0 off, 1 the CA alone (Tumbits stand still), 2 the CA with Tumbits.
+enum CaMode : uint8_t { kCaOff = 0, kCaAlone = 1, kCaWithTumbits = 2 };
+
+// The nine rules, numbered as the "C&As" menu numbers them (command 2000 + rule).
+enum CaRule : uint8_t {
+  kRug = 0,
+  kLife = 1,
+  kBrain = 2,
+  kFaders = 3,
+  kZhabotinsky = 4,
+  kMelt = 5,
+  kVote = 6,
+  kLambda = 7,
+  kRanch = 8,
+};
+inline constexpr int kCaRules = 9;
+
+// Colour tables the cells can be shown in (command 1630 + palette).
+enum CaPalette : uint8_t {
+  kStandardPalette = 0,
+  kRandomPalette = 1,
+  kFadersPalette = 2,
+  kMeltPalette = 3,
 };
 
-struct CaState {};
+// A 240 x 240 grid: the most cells either buffer holds.
+inline constexpr int kCaCapacity = 57600;
+inline constexpr int kCaMaxSide = 240;
+inline constexpr int kCaMinSide = 16;
+// A generation is computed in slices of about this many cells.
+inline constexpr int kCaCellsPerSlice = 2000;
+inline constexpr int kLambdaTableSize = 144;  // 16 states x 9 counts
+
+struct CaWorldFields {
+  uint8_t caMode = kCaOff;  // a CaMode
+  // Simulation cycles since the last CA step in mode 2.
+  uint8_t caStepCounter = 0;
+  // Grid size in cells: multiples of 4, at least 16, at most 57600 cells.
+  int16_t caWidth = 64;
+  int16_t caHeight = 64;
+  // On: the grid is a torus. Off: the outermost rows and columns are fixed.
+  uint8_t caWrap = 1;
+  // The generations are stretched to fill the window (the CA runs alone).
+  uint8_t caStretched = 0;
+  uint8_t caRule = kRug;  // a CaRule
+  // 1 low, 2 medium, 3 high lambda.
+  uint8_t lambdaLevel = 2;
+};
+
+struct CellularAutomaton;
+// A rule: the new byte of a cell from its masked neighbour sum and its own
+// unmasked byte. The automaton is passed for the Lambda table.
+using CaRuleFn = uint8_t (*)(const CellularAutomaton& ca, uint16_t s, uint8_t c);
+// Computes one row of the output buffer from the input buffer (all columns
+// with wrap on, columns 1 .. W - 2 with wrap off); rows `below` and `above`
+// are its neighbours. Same results as calling the rule cell by cell.
+using CaRowFn = void (*)(const CellularAutomaton& ca, const uint8_t* input, uint8_t* output,
+                         int row, int below, int above, int width, bool wrap);
+
+struct CellularAutomaton {
+  // The two generations. cells[inputIndex] is the current one (read), the
+  // other is being computed (written); they swap after each generation.
+  // Both live for the whole run; in 3D they are merely out of use.
+  uint8_t cells[2][kCaCapacity] = {};
+  uint8_t inputIndex = 0;
+  // False while the world is 3D: nothing touches the cells then.
+  bool buffersInUse = true;
+
+  // Derived from caWidth and caHeight whenever the size changes.
+  int16_t width = 64;
+  int16_t height = 64;
+  int16_t widthMinusOne = 63;
+  int16_t heightMinusOne = 63;
+  uint16_t cellCount = 4096;
+
+  // Installed by selectRule for caRule.
+  CaRuleFn rule = nullptr;
+  CaRowFn rowStep = nullptr;
+  uint8_t countMask = 255;
+  uint8_t writeBits = 0;
+
+  float lambda = 0.33f;
+  uint8_t lambdaTable[kLambdaTableSize] = {};
+  uint8_t lambdaRegenerate = 1;
+
+  // Slicing: a generation takes `slices` calls of stepSlice.
+  uint8_t slices = 3;
+  uint8_t phase = 0;
+  uint16_t runningIndex = 0;
+  int16_t firstRow = 1;
+  int16_t lastRow = 0;
+  // Simulation cycles per slice in mode 2.
+  uint8_t cyclesPerSlice = 3;
+
+  // One colour (0x00RRGGBB) per cell value: the colour table of the picture.
+  uint32_t colourTable[256] = {};
+  CaPalette palette = kStandardPalette;
+
+  // While stretched: the view origin and mode to come back to. The view
+  // origin is also saved here by "Resize CA to Window".
+  int16_t savedViewOriginX = 0;
+  int16_t savedViewOriginY = 0;
+  uint8_t savedMode = kCaWithTumbits;
+  // Number of generations shown since start (for tests and benchmarks).
+  uint32_t generation = 0;
+};
+
+struct CaState {
+  CellularAutomaton automaton;
+};
 
 }  // namespace tumbits

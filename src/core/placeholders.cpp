@@ -48,11 +48,6 @@ void timedBreedingStep(Model&, Colony&) {}
 void rankAndReset(Model&, Colony&) {}
 void hitBreeding(Model& m) { m.world.hitPending = 0; }
 
-// ca.
-void stepSlice(Model&) {}
-int caCyclesPerStep(const Model&) { return 1; }
-void rebuildCaBuffers(Model&) {}
-
 // graph history.
 void recordGraphPoint(Model&) {}
 

@@ -45,6 +45,12 @@ class Platform {
   // to the window with its top-left at (wx, wy); the window clips it.
   virtual void windowBlock(int /*wx*/, int /*wy*/, int /*w*/, int /*h*/,
                            const uint32_t* /*src*/, int /*srcStride*/) {}
+  // The whole client area is painted again (the CA's menu commands ask for it).
+  virtual void repaintWindow() {}
+  // The view jumps to origin (x, y) as a thumb release on each scroll bar
+  // would move it. The caller sets World::viewOriginX/Y to the same values
+  // afterwards, so the headless platform needs to do nothing.
+  virtual void scrollViewTo(int /*x*/, int /*y*/) {}
   // Body picture `picture` drawn on the window (never on the surface) with its
   // top-left at (wx, wy): 0..27 in 2D (27 the selection mark), 0..7 by depth
   // in 3D.

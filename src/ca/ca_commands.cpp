@@ -1,0 +1,218 @@
+#include "ca/ca_commands.h"
+
+#include <cmath>
+
+#include "ca/ca_palette.h"
+#include "ca/cellular_automaton.h"
+#include "core/cycle.h"
+#include "core/tumbit_setup.h"
+
+namespace tumbits {
+namespace {
+
+CellularAutomaton& automaton(Model& m) {
+  return m.ca.automaton;
+}
+
+void clearScreen(Model& m) {
+  m.platform->mainWindowCommand(kClearScreen);
+}
+
+void moveView(Model& m, int x, int y) {
+  m.platform->scrollViewTo(x, y);
+  m.world.viewOriginX = static_cast<int16_t>(x);
+  m.world.viewOriginY = static_cast<int16_t>(y);
+}
+
+void saveViewAndGoHome(Model& m) {
+  CellularAutomaton& ca = automaton(m);
+  ca.savedViewOriginX = m.world.viewOriginX;
+  ca.savedViewOriginY = m.world.viewOriginY;
+  moveView(m, 0, 0);
+}
+
+}  // namespace
+
+void caCommandOn(Model& m) {
+  turnOn(m);
+}
+
+void caCommandOff(Model& m) {
+  World& w = m.world;
+  w.caMode = kCaOff;
+  rebuildWorldBuffers(m);
+  // The stretch ends with the view where it was. Unlike switching the
+  // stretch off, the saved mode is not brought back: that would switch the
+  // CA straight on again.
+  if (w.caStretched) {
+    const CellularAutomaton& ca = automaton(m);
+    moveView(m, ca.savedViewOriginX, ca.savedViewOriginY);
+    w.caStretched = 0;
+    clearScreen(m);
+  }
+}
+
+void caCommandRule(Model& m, int rule) {
+  turnOn(m);
+  m.world.caRule = static_cast<uint8_t>(rule >= 0 && rule < kCaRules ? rule : kRug);
+  selectRule(m);
+  automaton(m).phase = 0;
+}
+
+void caCommandLambda(Model& m, int level) {
+  CellularAutomaton& ca = automaton(m);
+  if (level < 1 || level > 3) level = 2;
+  static constexpr float kLambdas[3] = {0.25f, 0.33f, 0.5f};
+  ca.lambda = kLambdas[level - 1];
+  m.world.lambdaLevel = static_cast<uint8_t>(level);
+  turnOn(m);
+  if (m.world.caRule == kRanch) buildPalette(m, kStandardPalette);
+  m.world.caRule = kLambda;
+  selectRule(m);
+  ca.phase = 0;
+  caCommandSeed(m);
+}
+
+void caCommandTumbitsOn(Model& m) {
+  World& w = m.world;
+  if (w.caStretched) return;
+  turnOn(m);
+  w.caMode = static_cast<uint8_t>(3 - w.caMode);
+  m.platform->repaintWindow();
+}
+
+void caCommandWrap(Model& m) {
+  turnOn(m);
+  World& w = m.world;
+  w.caWrap = w.caWrap ? 0 : 1;
+  automaton(m).phase = 0;
+  if (!w.caWrap) setBorder(m, 0);
+}
+
+void caCommandStretch(Model& m) {
+  turnOn(m);
+  World& w = m.world;
+  CellularAutomaton& ca = automaton(m);
+  if (!w.caStretched) {
+    // Tool and lens go first: neither can be changed once stretched.
+    m.platform->mainWindowCommand(kPickToolCommand);
+    m.platform->mainWindowCommand(kLensOffCommand);
+    saveViewAndGoHome(m);
+    w.caStretched = 1;
+    ca.savedMode = w.caMode;
+    w.caMode = kCaAlone;
+    m.platform->repaintWindow();
+  } else {
+    w.caStretched = 0;
+    moveView(m, ca.savedViewOriginX, ca.savedViewOriginY);
+    w.caMode = ca.savedMode;
+    clearScreen(m);
+  }
+}
+
+void caCommandSeed(Model& m) {
+  turnOn(m);
+  seedCells(m);
+}
+
+void caCommandBlank(Model& m) {
+  turnOn(m);
+  blank(m);
+}
+
+void caCommandResizeToWindow(Model& m, int viewWidth, int viewHeight) {
+  turnOn(m);
+  auto side = [](int v) { return static_cast<int16_t>(v < 0 ? 0 : (v > 32767 ? 32767 : v)); };
+  resizeTo(m, side(viewWidth), side(viewHeight));
+  setBorder(m, 0);
+  saveViewAndGoHome(m);
+  m.platform->repaintWindow();
+  clearScreen(m);
+}
+
+void caCommandLessCells(Model& m) {
+  turnOn(m);
+  const double root2 = std::sqrt(2.0);
+  scaleBy(m, m.world.caWidth > 200 ? static_cast<float>(1.0 / root2) : 0.5f);
+  setBorder(m, 0);
+  clearScreen(m);
+  m.platform->repaintWindow();
+}
+
+void caCommandMoreCells(Model& m) {
+  turnOn(m);
+  scaleBy(m, m.world.caWidth > 200 ? static_cast<float>(std::sqrt(2.0)) : 2.0f);
+  setBorder(m, 0);
+  clearScreen(m);
+}
+
+void caCommandPalette(Model& m, int palette) {
+  turnOn(m);
+  buildPalette(m, palette);
+}
+
+bool runCaCommand(Model& m, int command, int viewWidth, int viewHeight) {
+  if (command >= kFirstRuleCommand && command < kFirstRuleCommand + kCaRules) {
+    caCommandRule(m, command - kFirstRuleCommand);
+    return true;
+  }
+  if (command >= kFirstLambdaCommand && command < kFirstLambdaCommand + 3) {
+    caCommandLambda(m, command - kFirstLambdaCommand + 1);
+    return true;
+  }
+  if (command >= kFirstPaletteCommand && command < kFirstPaletteCommand + 4) {
+    caCommandPalette(m, command - kFirstPaletteCommand);
+    return true;
+  }
+  switch (command) {
+    case kCaOffCommand:
+      caCommandOff(m);
+      return true;
+    case kCaOnCommand:
+      caCommandOn(m);
+      return true;
+    case kTumbitsOnCommand:
+      caCommandTumbitsOn(m);
+      return true;
+    case kCaWrapCommand:
+      caCommandWrap(m);
+      return true;
+    case kStretchCommand:
+      caCommandStretch(m);
+      return true;
+    case kSeedCommand:
+      caCommandSeed(m);
+      return true;
+    case kBlankCommand:
+      caCommandBlank(m);
+      return true;
+    case kResizeToWindowCommand:
+      caCommandResizeToWindow(m, viewWidth, viewHeight);
+      return true;
+    case kLessCellsCommand:
+      caCommandLessCells(m);
+      return true;
+    case kMoreCellsCommand:
+      caCommandMoreCells(m);
+      return true;
+    default:
+      return false;
+  }
+}
+
+CaMenuChecks caMenuChecks(const Model& m) {
+  const World& w = m.world;
+  CaMenuChecks c;
+  c.caOn = w.caMode != kCaOff;
+  c.caOff = w.caMode == kCaOff;
+  c.tumbitsOn = w.caMode != kCaAlone;
+  c.wrap = w.caWrap != 0;
+  c.stretched = w.caStretched != 0;
+  c.ruleCommand = kFirstRuleCommand + (w.caRule < kCaRules ? w.caRule : 0);
+  c.lambdaCommand =
+      kFirstLambdaCommand - 1 + (w.lambdaLevel >= 1 && w.lambdaLevel <= 3 ? w.lambdaLevel : 2);
+  c.paletteCommand = kFirstPaletteCommand + m.ca.automaton.palette;
+  return c;
+}
+
+}  // namespace tumbits
