@@ -39,14 +39,10 @@ void dogStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 void owlStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 void owlStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 
-// genetics.
-void randomizeGenes(Model&, Tumbit&) {}
-void express(Model&, Tumbit&) {}
-void copyTraits(Model&, const Tumbit&, Tumbit&) {}
-void timedBreed(Model&, Colony&) {}
-void timedBreedingStep(Model&, Colony&) {}
-void rankAndReset(Model&, Colony&) {}
-void hitBreeding(Model& m) { m.world.hitPending = 0; }
+// ca.
+void stepSlice(Model&) {}
+int caCyclesPerStep(const Model&) { return 1; }
+void rebuildCaBuffers(Model&) {}
 
 // graph history.
 void recordGraphPoint(Model&) {}

@@ -1,0 +1,153 @@
+#include "genetics/hit_breeding.h"
+
+#include <cstdint>
+
+#include "core/limits.h"
+#include "core/model.h"
+#include "core/population.h"
+#include "genetics/genome.h"
+#include "genetics/operators.h"
+
+namespace tumbits {
+namespace {
+
+void clampScore(Tumbit& t) {
+  if (t.score > kScoreLimit) t.score = kScoreLimit;
+  if (t.score < -kScoreLimit) t.score = -kScoreLimit;
+}
+
+void pay(const Model& m, Tumbit& t, uint8_t colony) {
+  t.score += m.colonies[colony].eatPreyHead;
+}
+
+void sameColony(Model& m, Tumbit& a, Tumbit& b, bool mutual) {
+  const uint8_t ca = a.colony;
+  const Colony& col = m.colonies[ca];
+  const bool edible = m.world.eatMatrix[ca][ca] > 0;
+  if (mutual) {
+    if (col.endogamy) {
+      crossover(m, a, b);
+      express(m, a);
+      express(m, b);
+    }
+    if (edible) {
+      pay(m, a, ca);
+      clampScore(a);
+      pay(m, b, ca);
+      clampScore(b);
+    }
+  } else {
+    if (col.endogamy) mate(m, a, b, a);
+    if (edible) pay(m, a, ca);
+    clampScore(a);
+  }
+}
+
+void otherColonies(Model& m, Tumbit& a, Tumbit& b, bool mutual) {
+  const uint8_t ca = a.colony;
+  const uint8_t cb = b.colony;
+  const Colony& colA = m.colonies[ca];
+  const Colony& colB = m.colonies[cb];
+  // Read before anything below can move a Tumbit to another colony.
+  const int eatAB = m.world.eatMatrix[ca][cb];
+  const int eatBA = m.world.eatMatrix[cb][ca];
+
+  if (!mutual) {
+    if (colA.exogamy) mate(m, a, b, a);
+    if (eatAB > 0) {
+      pay(m, a, ca);
+      clampScore(a);
+      if (colA.preyRecruitment) recruit(m, a, b);
+    }
+    return;
+  }
+
+  if (eatAB > 0) {
+    pay(m, a, ca);
+    clampScore(a);
+  }
+  if (eatBA > 0) {
+    pay(m, b, cb);
+    clampScore(b);
+  }
+  if (colA.exogamy && colB.exogamy) {
+    crossover(m, a, b);
+    express(m, a);
+    express(m, b);
+  } else if (colA.exogamy) {
+    mate(m, a, b, a);
+  } else if (colB.exogamy) {
+    mate(m, a, b, b);
+  }
+  // A mutual hit recruits on a merely non-negative eat value.
+  const bool aRecruits = eatAB >= 0 && colA.preyRecruitment;
+  const bool bRecruits = eatBA >= 0 && colB.preyRecruitment;
+  if (aRecruits && bRecruits) {
+    if (m.rng.below(2) != 0) {
+      recruit(m, a, b);
+    } else {
+      recruit(m, b, a);
+    }
+  } else if (aRecruits) {
+    recruit(m, a, b);
+  } else if (bRecruits) {
+    recruit(m, b, a);
+  }
+}
+
+}  // namespace
+
+void hitBreeding(Model& m) {
+  World& w = m.world;
+  for (int i = 0; i < kSlots; ++i) {
+    for (int j = 0; j < kSlots; ++j) {
+      if (!w.hitMatrix[i][j]) continue;
+      Tumbit& a = m.tumbits[i];
+      Tumbit& b = m.tumbits[j];
+      const bool mutual = w.hitMatrix[j][i] != 0;
+      // A hit recorded at the end of one cycle waits for the next; if a
+      // partner left the population in between it has no colony, and the
+      // hit is dropped rather than read the eat table outside its rows.
+      if (a.colony < kColonies && b.colony < kColonies) {
+        if (a.colony == b.colony) {
+          sameColony(m, a, b, mutual);
+        } else {
+          otherColonies(m, a, b, mutual);
+        }
+      }
+      w.hitMatrix[i][j] = 0;
+      if (mutual) w.hitMatrix[j][i] = 0;
+    }
+  }
+  w.hitPending = 0;
+}
+
+void recruit(Model& m, const Tumbit& winner, Tumbit& recruited) {
+  World& w = m.world;
+  const uint8_t from = recruited.colony;
+  const uint8_t to = winner.colony;
+  if (from >= kColonies || to >= kColonies) return;
+  if (!w.threeD) {
+    const unsigned fromCount = m.colonies[from].memberCount;
+    const unsigned toCount = m.colonies[to].memberCount;
+    if (w.trailLimited[from] && fromCount > 0) {
+      unsigned budget = w.trailPixels[from];
+      budget -= budget / fromCount;
+      if (budget < 2 * fromCount) budget = 2 * fromCount;
+      w.trailPixels[from] = static_cast<uint16_t>(budget);
+    }
+    if (w.trailLimited[to] && toCount > 0) {
+      unsigned budget = w.trailPixels[to];
+      budget += budget / toCount;
+      if (budget > static_cast<unsigned>(kTrailRingEntries)) budget = kTrailRingEntries;
+      w.trailPixels[to] = static_cast<uint16_t>(budget);
+    }
+  }
+  leavePopulation(m, recruited);
+  copyTraits(m, winner, recruited);
+  joinColony(m, recruited, to);
+  express(m, recruited);
+  w.recruitPending = 1;
+}
+
+}  // namespace tumbits
