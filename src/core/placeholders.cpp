@@ -39,11 +39,6 @@ void dogStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 void owlStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 void owlStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
 
-// ca.
-void stepSlice(Model&) {}
-int caCyclesPerStep(const Model&) { return 1; }
-void rebuildCaBuffers(Model&) {}
-
 // graph history.
 void recordGraphPoint(Model&) {}
 
