@@ -52,7 +52,9 @@ void startUp(Model& m, ScreenMetrics screen, uint16_t seed) {
   uint8_t targets[3] = {6, 6, 6};
   setPopulations(m, targets);
   for (Tumbit& t : m.tumbits) express(m, t);
+  buildBaseColors(m);
   clearWorld(m);
+  furnishNewWorld(m);
 }
 
 }  // namespace tumbits

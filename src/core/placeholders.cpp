@@ -7,27 +7,15 @@
 namespace tumbits {
 
 // behaviour: surface, sensing, turmites, trails, furniture.
-void commitMove2d(Model&, Tumbit& t) { t.position = t.candidatePosition; }
-void senseAndEat2d(Model&, Tumbit&) {}
-void turmiteStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-void turmiteStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-void refreshEatValues(Model&) {}
-void fillSurfaceBackground(Model&) {}
-void drawTrail(Model&, Tumbit&) {}
-void drawHead(Model&, Tumbit&) {}
-void eraseBody(Model&, Tumbit&) {}
-void drawBody(Model&, Tumbit&) {}
-void placeFoodPatch(Model&) {}
-void layFoodPatch(Model&, DrawTarget) {}
-void placePoisonPatch(Model&) {}
-void layPoisonPatch(Model&, DrawTarget) {}
-void rebuildTrailRings(Model&) {}
 
 // behaviour, 3D half.
 void commitMove3d(Model&, Tumbit& t) { t.position = t.candidatePosition; }
 void senseAndEat3d(Model&, Tumbit&) {}
 void rebuild3dBuffers(Model&) {}
 void clearDepthIndex(Model&) {}
+void drawTrail3d(Model&, Tumbit&) {}
+void drawHead3d(Model&, Tumbit&) {}
+uint8_t bodyBitmap3d(const Model&, const Tumbit&) { return 0; }
 
 // boid-like kinds and neighbour geometry.
 void wolfStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }

@@ -26,12 +26,18 @@ void layFoodPatch(Model& m, DrawTarget target);
 void placePoisonPatch(Model& m);
 void layPoisonPatch(Model& m, DrawTarget target);
 void rebuildTrailRings(Model& m);
+void buildBaseColors(Model& m);
+void furnishNewWorld(Model& m);
+void refurnishWorld(Model& m);
 
 // behaviour, 3D half.
 void commitMove3d(Model& m, Tumbit& t);
 void senseAndEat3d(Model& m, Tumbit& t);
 void rebuild3dBuffers(Model& m);
 void clearDepthIndex(Model& m);
+void drawTrail3d(Model& m, Tumbit& t);
+void drawHead3d(Model& m, Tumbit& t);
+uint8_t bodyBitmap3d(const Model& m, const Tumbit& t);
 
 // behaviour, boid-like kinds; space3d: neighbour geometry.
 void boidStep2d(Model& m, Tumbit& t);

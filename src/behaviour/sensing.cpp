@@ -1,0 +1,157 @@
+#include "behaviour/sensing.h"
+
+#include "behaviour/world_surface.h"
+#include "core/model.h"
+
+namespace tumbits {
+namespace {
+
+void sound(Model& m, const Tumbit& t, int event) {
+  if (t.slot == m.world.selectedTumbit && (m.world.soundFlag & kEatingSounds)) {
+    m.platform->playEventSound(event);
+  }
+}
+
+void countDown(int32_t& count) { count = count > 0 ? count - 1 : 0; }
+
+// The eleven tests of eating, in their order; the first that matches decides.
+// `quiet` is the variant for the pixels of a node square.
+template <bool quiet>
+void eatColour(Model& m, Tumbit& t) {
+  t.ateTumbit = 0;
+  if (t.colony >= kColonies) return;
+  World& w = m.world;
+  Colony& col = m.colonies[t.colony];
+  const uint32_t* base = m.behaviour.baseColors;
+  const Colour v = t.seenColour;
+
+  if (v == w.wallColour) {
+    if (!quiet) {
+      t.colourClass = kClassWall;
+      t.position.x = t.movePosition.x;
+      t.position.y = t.movePosition.y;
+    }
+    t.score += col.eatWall;
+    sound(m, t, kSoundWall);
+    return;
+  }
+  if (v == w.backgroundColour) return;
+  if (v == base[kDarkIndex[t.colony]]) {
+    t.score += col.eatOwn;
+    return;
+  }
+  if (v == base[kBrightIndex[t.colony]]) {
+    t.score += col.eatOwn;
+    if (!quiet) t.colourClass = kClassOwnBright;
+    return;
+  }
+  const uint8_t a = t.otherColonyA < kColonies ? t.otherColonyA : 0;
+  if (v == base[kDarkIndex[a]] || v == base[kBrightIndex[a]]) {
+    t.score += col.eatOtherA;
+    if (!quiet) t.colourClass = kClassOtherA;
+    t.ateTumbit = 1;
+    sound(m, t, col.eatOtherA >= 0 ? kSoundPrey : kSoundPredator);
+    return;
+  }
+  const uint8_t b = t.otherColonyB < kColonies ? t.otherColonyB : 0;
+  if (v == base[kDarkIndex[b]] || v == base[kBrightIndex[b]]) {
+    t.score += col.eatOtherB;
+    if (!quiet) t.colourClass = kClassOtherB;
+    t.ateTumbit = 2;
+    sound(m, t, col.eatOtherB >= 0 ? kSoundPrey : kSoundPredator);
+    return;
+  }
+  if (v == w.foodColour) {
+    t.score += col.eatFood;
+    if (!quiet) t.colourClass = kClassFood;
+    countDown(w.foodCount);
+    sound(m, t, kSoundFood);
+    return;
+  }
+  if (v == w.poisonColour) {
+    t.score += col.eatPoison;
+    if (!quiet) t.colourClass = kClassPoison;
+    countDown(w.poisonCount);
+    sound(m, t, kSoundPoison);
+    return;
+  }
+  if (v == w.headColour) {
+    if (quiet) {
+      t.score += col.eatOther;
+    } else {
+      t.colourClass = kClassOther;
+    }
+    headHit(m, t);
+    return;
+  }
+  t.score += col.eatOther;
+  if (!quiet) t.colourClass = kClassOther;
+  sound(m, t, kSoundOther);
+}
+
+}  // namespace
+
+void refreshEatValues(Model& m) {
+  const World& w = m.world;
+  for (int c = 0; c < kColonies; ++c) {
+    Colony& col = m.colonies[c];
+    col.eatOwn = w.eatMatrix[c][c];
+    col.eatOtherA = w.eatMatrix[c][(c + 2) % 3];
+    col.eatOtherB = w.eatMatrix[c][(c + 1) % 3];
+  }
+}
+
+void commitMove2d(Model& m, Tumbit& t) {
+  const World& w = m.world;
+  const Point3 c = t.candidatePosition;
+  if (w.wrapped) {
+    int x = c.x;
+    if (x < 0) {
+      x += w.worldWidth;
+    } else if (x > w.maxX) {
+      x -= w.worldWidth;
+    }
+    int y = c.y;
+    if (y < 0) {
+      y += w.worldHeight;
+    } else if (y > w.maxY) {
+      y -= w.worldHeight;
+    }
+    t.position.x = static_cast<int16_t>(x);
+    t.position.y = static_cast<int16_t>(y);
+    return;
+  }
+  if (c.x < w.wallLow.x || c.x > w.wallHigh.x || c.y < w.wallLow.y || c.y > w.wallHigh.y) {
+    t.colourClass = kClassWall;
+    return;
+  }
+  t.position.x = c.x;
+  t.position.y = c.y;
+}
+
+void senseAndEat2d(Model& m, Tumbit& t) {
+  t.seenColour = t.colourClass == kClassWall ? m.world.wallColour
+                                             : readPixel(m, t.position.x, t.position.y);
+  eat(m, t);
+}
+
+void eat(Model& m, Tumbit& t) { eatColour<false>(m, t); }
+
+void eatQuietly(Model& m, Tumbit& t) { eatColour<true>(m, t); }
+
+void headHit(Model& m, Tumbit& t) {
+  World& w = m.world;
+  const bool three = w.threeD != 0;
+  for (int i = 0; i < w.population; ++i) {
+    const Tumbit& o = m.atOrder(i);
+    if (o.slot == t.slot) continue;
+    if (o.position.x == t.position.x && o.position.y == t.position.y &&
+        (!three || o.position.z == t.position.z)) {
+      w.hitMatrix[t.slot][o.slot] = 1;
+      w.hitPending = 1;
+      return;
+    }
+  }
+}
+
+}  // namespace tumbits

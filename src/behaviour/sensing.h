@@ -1,0 +1,52 @@
+#pragma once
+// Committing a move and reading the colour under a Tumbit: the colour class
+// it met (the turmite's input) and the score it gains by the eat values.
+
+#include <cstdint>
+
+namespace tumbits {
+
+struct Model;
+struct Tumbit;
+
+// Colour classes.
+inline constexpr uint8_t kClassNothing = 0;
+inline constexpr uint8_t kClassOwnBright = 1;
+inline constexpr uint8_t kClassOtherA = 2;
+inline constexpr uint8_t kClassOtherB = 3;
+inline constexpr uint8_t kClassFood = 4;
+inline constexpr uint8_t kClassPoison = 5;
+inline constexpr uint8_t kClassWall = 6;
+inline constexpr uint8_t kClassOther = 7;
+
+// Eating sounds (event sound indices), heard for the selected Tumbit only.
+inline constexpr int kSoundPrey = 0;
+inline constexpr int kSoundPredator = 1;
+inline constexpr int kSoundFood = 2;
+inline constexpr int kSoundPoison = 3;
+inline constexpr int kSoundWall = 4;
+inline constexpr int kSoundOther = 5;
+// Bit of soundFlag that switches the eating sounds on.
+inline constexpr uint8_t kEatingSounds = 1;
+
+// Copies eatMatrix into each colony's eatOwn, eatOtherA and eatOtherB.
+void refreshEatValues(Model& m);
+
+// candidatePosition -> position: wrapped once at the edges, or refused at
+// the walls (colourClass 6, position kept).
+void commitMove2d(Model& m, Tumbit& t);
+// seenColour from the surface under the Tumbit (the wall colour after a
+// refused move), then eat.
+void senseAndEat2d(Model& m, Tumbit& t);
+
+// Classifies seenColour and scores it: colourClass, score, ateTumbit, the
+// food and poison counters, sounds, head hits. A wall sends the Tumbit back
+// to movePosition (x and y).
+void eat(Model& m, Tumbit& t);
+// The same scoring for pixels around the Tumbit: colourClass and position
+// stay as they are, and a head is paid the Other value.
+void eatQuietly(Model& m, Tumbit& t);
+// Records a hit on the first other active Tumbit standing where T stands.
+void headHit(Model& m, Tumbit& t);
+
+}  // namespace tumbits

@@ -1,0 +1,237 @@
+#include "behaviour/trails.h"
+
+#include <algorithm>
+
+#include "behaviour/sensing.h"
+#include "behaviour/world_surface.h"
+#include "ca/ca_display.h"
+#include "core/model.h"
+#include "core/subsystem_calls.h"
+
+namespace tumbits {
+namespace {
+
+constexpr int kSelectionMark = 27;
+
+inline Colour penRgb(const Model& m, const Tumbit& t) {
+  return m.behaviour.baseColors[t.penColour & (kBaseColours - 1)];
+}
+
+inline Colour mixOr(const Tumbit& t, uint8_t ate, Colour plain) {
+  if (ate == 1) return t.mixColourA;
+  if (ate == 2) return t.mixColourB;
+  return plain;
+}
+
+inline bool headless(const Model& m) { return m.platform == &m.headless; }
+
+// Whether the window rectangle overlaps the lens rectangle (sharing an edge
+// is not overlapping).
+bool lensOverlaps(const Model& m, int wx, int wy, int w, int h) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (!m.platform->lensRectangle(left, top, right, bottom)) return false;
+  return wx < right && wx + w > left && wy < bottom && wy + h > top;
+}
+
+void bodySize(const Model& m, int& bw, int& bh) {
+  if (m.world.threeD) {
+    bw = m.behaviour.bodyWidth3d;
+    bh = m.behaviour.bodyHeight3d;
+  } else {
+    bw = m.behaviour.bodyWidth2d;
+    bh = m.behaviour.bodyHeight2d;
+  }
+}
+
+}  // namespace
+
+int trailRingLength(const Model& m, int colony) {
+  return std::clamp(static_cast<int>(m.world.trailPixels[colony]), 1, kTrailRingEntries);
+}
+
+void rebuildTrailRings(Model& m) {
+  // The rings are fixed blocks of the state; what depends on the world's
+  // geometry is the surface they are drawn on.
+  allocateSurface(m);
+}
+
+void plotTrailPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
+  World& w = m.world;
+  const Colour now = readPixel(m, x, y);
+  if (now == kInvalidColour) return;
+  if (now == colour && !w.bodyMarkPending) return;
+  const int c = t.colony < kColonies ? t.colony : 0;
+  if (!w.trailLimited[c]) {
+    writePixel(m, x, y, colour);
+    if (w.caMode == 2) writeFromTumbit(m, x, y, t.penColour);
+    return;
+  }
+  const int length = trailRingLength(m, c);
+  int index = w.trailRingIndex[c];
+  if (index >= length) {
+    // The budget was lowered below the place the ring had reached.
+    index = 0;
+    w.trailRingFull[c] = 1;
+  }
+  TrailEntry& e = m.behaviour.trailRings[c][index];
+  if (w.trailRingFull[c]) {
+    const int ex = e.x;
+    const int ey = e.y & ~kBodyMarkBit;
+    writePixel(m, ex, ey, w.backgroundColour);
+    if (e.y & kBodyMarkBit) repaintBodyArea(m, ex, ey);
+  }
+  e.x = static_cast<uint16_t>(x);
+  e.y = static_cast<uint16_t>(y | (w.bodyMarkPending ? kBodyMarkBit : 0));
+  w.bodyMarkPending = 0;
+  ++index;
+  if (index >= length) {
+    index = 0;
+    w.trailRingFull[c] = 1;
+  }
+  w.trailRingIndex[c] = static_cast<uint16_t>(index);
+  writePixel(m, x, y, colour);
+  if (w.caMode == 2) writeFromTumbit(m, x, y, t.penColour);
+}
+
+void drawNodeSquare(Model& m, Tumbit& t) {
+  const World& w = m.world;
+  const int n = t.trailNodes;
+  const int cx = t.olderPosition.x;
+  const int cy = t.olderPosition.y;
+  auto visit = [&](int x, int y) {
+    x = wrapOnce(x, w.worldWidth);
+    y = wrapOnce(y, w.worldHeight);
+    t.seenColour = readPixel(m, x, y);
+    if (t.seenColour == w.wallColour) return;
+    eatQuietly(m, t);
+    plotTrailPixel(m, x, y, mixOr(t, t.ateTumbit, t.nodeColour), t);
+  };
+  for (int x = cx - n; x <= cx + n; ++x) {
+    visit(x, cy - n);
+    visit(x, cy + n);
+  }
+  for (int y = cy - n + 1; y <= cy + n - 1; ++y) {
+    visit(cx - n, y);
+    visit(cx + n, y);
+  }
+}
+
+void linePixel(Model& m, int x, int y, Colour colour, Tumbit& t, bool& firstPixel) {
+  if (t.colourClass == kClassWall) return;
+  const World& w = m.world;
+  t.seenColour = readPixel(m, x, y);
+  if (t.seenColour == kInvalidColour) {
+    x = wrapOnce(x, w.worldWidth);
+    y = wrapOnce(y, w.worldHeight);
+    t.seenColour = readPixel(m, x, y);
+  }
+  if (firstPixel) {
+    plotTrailPixel(m, x, y, mixOr(t, t.lastAte, colour), t);
+    t.lastAte = t.ateTumbit;
+    firstPixel = false;
+    return;
+  }
+  eat(m, t);
+  plotTrailPixel(m, x, y, mixOr(t, t.ateTumbit, colour), t);
+}
+
+void drawTrail(Model& m, Tumbit& t) {
+  World& w = m.world;
+  if (w.threeD) {
+    drawTrail3d(m, t);
+    return;
+  }
+  if (t.bodyIcon == 2) w.bodyMarkPending = 1;
+  if (t.trailNodes > 0) {
+    drawNodeSquare(m, t);
+    t.nodeColour = penRgb(m, t);
+    t.trailColour = t.penColour;
+  }
+  if (t.trailLines > 0) {
+    const Point3 a = t.movePosition;
+    const Point3 b = t.candidatePosition;
+    // A move that wrapped around the world draws no line.
+    if (std::abs(a.x - b.x) <= w.halfWidth && std::abs(a.y - b.y) <= w.halfHeight) {
+      const Colour colour = penRgb(m, t);
+      bool firstPixel = true;
+      walkLine2d(a.x, a.y, b.x, b.y,
+                 [&](int x, int y) { linePixel(m, x, y, colour, t, firstPixel); });
+    }
+    return;
+  }
+  plotTrailPixel(m, t.movePosition.x, t.movePosition.y, mixOr(t, t.lastAte, penRgb(m, t)), t);
+  t.lastAte = t.ateTumbit;
+}
+
+void drawHead(Model& m, Tumbit& t) {
+  if (m.world.threeD) {
+    drawHead3d(m, t);
+    return;
+  }
+  plotTrailPixel(m, t.position.x, t.position.y, m.world.headColour, t);
+}
+
+void repaintBodyArea(Model& m, int x, int y) {
+  if (headless(m)) return;
+  const World& w = m.world;
+  const WorldSurface& s = m.behaviour.surface;
+  if (s.pixels.empty()) return;
+  int bw = 0, bh = 0;
+  bodySize(m, bw, bh);
+  bw = std::min(bw, s.width);
+  bh = std::min(bh, s.height);
+  int left = x - bw / 2;
+  int top = y - bh / 2;
+  if (left < 0) {
+    left += w.worldWidth;
+  } else if (left > w.maxX) {
+    left -= w.worldWidth;
+  }
+  if (top < 0) {
+    top += w.worldHeight;
+  } else if (top > w.maxY) {
+    top -= w.worldHeight;
+  }
+  // A corner still outside after one correction has nothing to show.
+  if (left < 0 || left >= s.width || top < 0 || top >= s.height) return;
+  const WindowPoint p = windowPoint(m, left, top);
+  if (lensOverlaps(m, p.x, p.y, bw, bh)) return;
+  const int a = std::min(bw, s.width - left);
+  const int b = bw - a;
+  const int c = std::min(bh, s.height - top);
+  const int d = bh - c;
+  const uint32_t* px = s.pixels.data();
+  const int stride = s.width;
+  auto at = [&](int sx, int sy) { return px + static_cast<size_t>(sy) * stride + sx; };
+  m.platform->windowBlock(p.x, p.y, a, c, at(left, top), stride);
+  if (b > 0) m.platform->windowBlock(p.x + a, p.y, b, c, at(0, top), stride);
+  if (d > 0) m.platform->windowBlock(p.x, p.y + c, a, d, at(left, 0), stride);
+  if (b > 0 && d > 0) m.platform->windowBlock(p.x + a, p.y + c, b, d, at(0, 0), stride);
+}
+
+void eraseBody(Model& m, Tumbit& t) {
+  if (!t.bodyShown) return;
+  t.bodyShown = 0;
+  repaintBodyArea(m, t.olderPosition.x, t.olderPosition.y);
+}
+
+void drawBody(Model& m, Tumbit& t) {
+  const World& w = m.world;
+  const bool selected = t.slot == w.selectedTumbit;
+  if (t.bodyIcon == 0 && !selected) return;
+  if (t.bodyShown && t.bodyIcon != 2) return;
+  const bool three = w.threeD != 0;
+  const int picture = three ? bodyBitmap3d(m, t) : (selected ? kSelectionMark : t.iconIndex);
+  t.bodyIconShown = static_cast<uint8_t>(picture);
+  int bw = 0, bh = 0;
+  bodySize(m, bw, bh);
+  const WindowPoint p = windowPoint(m, t.movePosition.x - bw / 2, t.movePosition.y - bh / 2);
+  if (lensOverlaps(m, p.x, p.y, bw, bh)) {
+    t.bodyShown = 0;
+    return;
+  }
+  t.bodyShown = 1;
+  if (!headless(m)) m.platform->windowBody(picture, three, p.x, p.y);
+}
+
+}  // namespace tumbits
