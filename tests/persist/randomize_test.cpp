@@ -1,0 +1,267 @@
+#include "persist/randomize.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+
+#include "core/model.h"
+#include "persist_fixture.h"
+
+namespace tumbits {
+namespace {
+
+using testing::snapshot;
+using testing::startedModel;
+
+constexpr int kRolls[] = {kRandomizeEverything, kRandomizeWorld, kRandomizeEcology,
+                          kRandomizeColony, kRandomizeTumbit};
+
+TEST(Randomize, TheSameSeedRollsTheSameWorld) {
+  for (int id : kRolls) {
+    auto a = startedModel(10);
+    auto b = startedModel(10);
+    randomizeWithSeed(*a, id, 999);
+    randomizeWithSeed(*b, id, 999);
+    EXPECT_EQ(testing::portableSnapshot(*a), testing::portableSnapshot(*b)) << "id " << id;
+    EXPECT_EQ(a->world.seed, 999) << "id " << id;
+  }
+}
+
+TEST(Randomize, EveryRollButTheGenesTakesANewSeedFromTheClock) {
+  for (int id : kRolls) {
+    auto m = startedModel(10);
+    const auto before = static_cast<uint16_t>(std::time(nullptr) & 0xFFFF);
+    randomize(*m, id);
+    const auto after = static_cast<uint16_t>(std::time(nullptr) & 0xFFFF);
+    EXPECT_TRUE(m->world.seed == before || m->world.seed == after) << "id " << id;
+  }
+  auto m = startedModel(10);
+  randomize(*m, kRandomizeGenes);
+  EXPECT_EQ(m->world.seed, 10);
+  randomize(*m, kRandomizePositions);
+  EXPECT_EQ(m->world.seed, 10);
+}
+
+TEST(Randomize, ARollStartsBySeedingAndThrowingAway46Draws) {
+  auto m = startedModel(10);
+  Rng r;
+  r.setSeed(321);
+  for (int k = 0; k < 46; ++k) r.next();
+  uint8_t targets[3];
+  for (auto& t : targets) t = static_cast<uint8_t>(r.below(9));
+  randomizeWithSeed(*m, kRandomizeWorld, 321);
+  if (targets[0] + targets[1] + targets[2] == 0) targets[0] = 1;
+  for (int c = 0; c < kColonies; ++c) EXPECT_EQ(m->colonies[c].memberCount, targets[c]);
+}
+
+TEST(Randomize, EcologyDrawsInTheStatedOrderAndKeepsThePreyHead) {
+  auto m = startedModel(10);
+  m->colonies[1].eatPreyHead = 55;
+  Rng r;
+  r.setSeed(77);
+  for (int k = 0; k < 46; ++k) r.next();
+  randomizeWithSeed(*m, kRandomizeEcology, 77);
+  for (int c = 0; c < kColonies; ++c) {
+    int16_t row[3];
+    for (auto& v : row) v = static_cast<int16_t>(static_cast<int>(r.below(5)) - 2);
+    if (r.below(9) != 0) row[c] = 0;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(m->world.eatMatrix[c][k], row[k]) << c << k;
+    EXPECT_EQ(m->colonies[c].eatFood, static_cast<int>(r.below(3)) + 1);
+    EXPECT_EQ(m->colonies[c].eatPoison, -1 - static_cast<int>(r.below(3)));
+    EXPECT_EQ(m->colonies[c].eatOther, static_cast<int>(r.below(3)) - 1);
+    EXPECT_EQ(m->colonies[c].eatWall, static_cast<int>(r.below(3)) - 1);
+  }
+  EXPECT_EQ(m->world.eatPreset, 7);
+  EXPECT_EQ(m->colonies[1].eatPreyHead, 55);
+  EXPECT_EQ(m->colonies[0].eatPreyHead, 100);
+}
+
+TEST(Randomize, AfterColonyParamsEveryColonyBreeds) {
+  for (uint16_t seed = 1; seed < 60; ++seed) {
+    auto m = startedModel(10);
+    for (Colony& c : m->colonies) {
+      c.cyclesBetweenBreeding = 16383;
+      c.breedingOn = 0;
+    }
+    m->world.breedingCounters[2] = 99;
+    randomizeWithSeed(*m, kRandomizeColony, seed);
+    for (const Colony& c : m->colonies) {
+      EXPECT_EQ(c.breedingOn, 1);
+      EXPECT_GE(c.cyclesBetweenBreeding, 200);
+      EXPECT_LE(c.cyclesBetweenBreeding, 2199);
+      EXPECT_GE(c.death, 1);
+      EXPECT_LE(c.death, 5);
+      EXPECT_LT(c.thingsToZap, 128);
+      EXPECT_LE(c.penalty, -1);
+      EXPECT_GE(c.penalty, -100);
+    }
+    EXPECT_EQ(m->world.breedingCounters[2], 0);
+  }
+}
+
+TEST(Randomize, WithMaskZeroEverythingKeepsTheMaskedThingsAndClearsCaAndFurniture) {
+  for (uint16_t seed = 1; seed < 40; ++seed) {
+    auto m = startedModel(10);
+    m->world.randomizerMask = 0;
+    m->world.wrapped = 0;
+    m->world.caMode = 2;
+    m->world.maze = 1;
+    uint8_t types[kSlots];
+    uint8_t icons[kSlots];
+    // New members copy the type of their colony's last member, so one type
+    // for all shows that the roll itself changed none.
+    for (int i = 0; i < kSlots; ++i) {
+      m->tumbits[i].tumbitType = kBeaver;
+      m->tumbits[i].bodyIcon = static_cast<uint8_t>(i % 3);
+      types[i] = m->tumbits[i].tumbitType;
+      icons[i] = m->tumbits[i].bodyIcon;
+    }
+    randomizeWithSeed(*m, kRandomizeEverything, seed);
+    EXPECT_EQ(m->world.wrapped, 0);
+    EXPECT_EQ(m->world.threeD, 0);
+    EXPECT_EQ(m->world.caMode, 0);
+    EXPECT_EQ(m->world.maze, 0);
+    EXPECT_EQ(m->world.foodPatch, 0);
+    EXPECT_EQ(m->world.poisonPatch, 0);
+    for (int i = 0; i < kSlots; ++i) {
+      EXPECT_EQ(m->tumbits[i].tumbitType, types[i]);
+      EXPECT_EQ(m->tumbits[i].bodyIcon, icons[i]);
+    }
+  }
+}
+
+TEST(Randomize, WorldParamsIn3dEndWithTheCaOffAndNoFurnitureAndNeverAMaze) {
+  int in3d = 0;
+  for (uint16_t seed = 1; seed < 200; ++seed) {
+    auto m = startedModel(10);
+    m->world.maze = 1;
+    m->world.threeD = seed % 2;
+    // Every other world keeps its dimensionality, the rest may roll it.
+    m->world.randomizerMask = seed % 4 < 2 ? kMaskAll : kMaskAll & ~kMaskDimensionality;
+    randomizeWithSeed(*m, kRandomizeWorld, seed);
+    EXPECT_EQ(m->world.maze, 0);
+    if (m->world.threeD) {
+      ++in3d;
+      EXPECT_EQ(m->world.caMode, 0);
+      EXPECT_EQ(m->world.foodPatch, 0);
+      EXPECT_EQ(m->world.poisonPatch, 0);
+    }
+    if (m->world.caMode) {
+      EXPECT_EQ(m->world.caMode, 2);
+      EXPECT_LT(m->world.caRule, 5);
+      EXPECT_EQ(m->world.caStretched, 0);
+    }
+    EXPECT_EQ(m->world.depthWrapped, m->world.wrapped);
+    for (int c = 0; c < kColonies; ++c) {
+      EXPECT_TRUE(m->world.trailPixels[c] < 42666 || m->world.trailPixels[c] == 42667);
+      EXPECT_EQ(m->world.trailLimited[c], m->world.trailPixels[c] != 42667);
+    }
+  }
+  EXPECT_GT(in3d, 50);
+}
+
+TEST(Randomize, WorldParamsKeepEveryPositionInsideTheWalls) {
+  for (uint16_t seed = 1; seed < 50; ++seed) {
+    auto m = startedModel(10);
+    randomizeWithSeed(*m, kRandomizeWorld, seed);
+    const World& w = m->world;
+    for (const Tumbit& t : m->tumbits) {
+      EXPECT_GE(t.position.x, w.wallLow.x);
+      EXPECT_LE(t.position.x, w.wallHigh.x);
+      EXPECT_GE(t.position.y, w.wallLow.y);
+      EXPECT_LE(t.position.y, w.wallHigh.y);
+    }
+  }
+}
+
+bool sameGenes(const Model& a, const Model& b) {
+  for (int s = 0; s < kSlots; ++s) {
+    if (std::memcmp(a.blocks[s].genome, b.blocks[s].genome, kGenomeBytes) != 0) return false;
+  }
+  return true;
+}
+
+TEST(Randomize, TumbitParamsChangeTraitsButNotGenesAndEverythingChangesBoth) {
+  auto before = startedModel(10);
+  auto tumbit = startedModel(10);
+  randomizeWithSeed(*tumbit, kRandomizeTumbit, 5);
+  EXPECT_TRUE(sameGenes(*before, *tumbit));
+  int traitsChanged = 0;
+  for (int i = 0; i < before->world.population; ++i) {
+    const Tumbit& a = before->atOrder(i);
+    const Tumbit& b = tumbit->tumbits[a.slot];
+    traitsChanged += a.iq != b.iq || a.speed != b.speed || a.windrose != b.windrose;
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_GE(b.iq, 1);
+    EXPECT_LE(b.iq, 100);
+    EXPECT_GE(b.speed, 1);
+    EXPECT_LE(b.speed, 4);
+    EXPECT_LT(b.windrose, 5);
+  }
+  EXPECT_GT(traitsChanged, 0);
+
+  auto everything = startedModel(10);
+  randomizeWithSeed(*everything, kRandomizeEverything, 5);
+  int genesChanged = 0;
+  int moved = 0;
+  for (int i = 0; i < everything->world.population; ++i) {
+    const Tumbit& t = everything->atOrder(i);
+    const Tumbit& old = before->tumbits[t.slot];
+    genesChanged += std::memcmp(t.genome, old.genome, 64) != 0;
+    moved += !(t.position == old.position);
+    EXPECT_EQ(t.position.x % kPlacementGrid, 0);
+  }
+  EXPECT_GT(genesChanged, 0);
+  EXPECT_GT(moved, 0);
+}
+
+TEST(Randomize, TumbitGenesChangeOnlyGenesAndPositionsOnlyPlaces) {
+  auto before = startedModel(10);
+  auto genes = startedModel(10);
+  randomize(*genes, kRandomizeGenes);
+  EXPECT_EQ(genes->world.seed, 10);
+  int changed = 0;
+  for (int i = 0; i < genes->world.population; ++i) {
+    const Tumbit& t = genes->atOrder(i);
+    const Tumbit& old = before->tumbits[t.slot];
+    changed += std::memcmp(t.genome, old.genome, 64) != 0;
+    EXPECT_EQ(t.iq, old.iq);
+    EXPECT_EQ(t.position, old.position);
+  }
+  EXPECT_GT(changed, 0);
+
+  auto places = startedModel(10);
+  randomize(*places, kRandomizePositions);
+  EXPECT_TRUE(sameGenes(*before, *places));
+  for (int i = 0; i < places->world.population; ++i) {
+    const Tumbit& t = places->atOrder(i);
+    EXPECT_EQ(t.position.x % kPlacementGrid, 0);
+    EXPECT_EQ(t.position.y % kPlacementGrid, 0);
+    EXPECT_EQ(t.movePosition, t.position);
+  }
+}
+
+TEST(Randomize, NamesOfTheHeadlessRolls) {
+  EXPECT_EQ(randomizeIdFromName("everything"), kRandomizeEverything);
+  EXPECT_EQ(randomizeIdFromName("world"), kRandomizeWorld);
+  EXPECT_EQ(randomizeIdFromName("tumbit"), kRandomizeTumbit);
+  EXPECT_EQ(randomizeIdFromName("genes"), kRandomizeGenes);
+  EXPECT_EQ(randomizeIdFromName("ecology"), kRandomizeEcology);
+  EXPECT_EQ(randomizeIdFromName("colony"), kRandomizeColony);
+  EXPECT_EQ(randomizeIdFromName("positions"), kRandomizePositions);
+  EXPECT_EQ(randomizeIdFromName("World"), 0);
+  EXPECT_EQ(randomizeIdFromName(""), 0);
+}
+
+TEST(Randomize, UnknownIdsChangeNothing) {
+  auto m = startedModel(10);
+  const auto before = snapshot(*m);
+  randomize(*m, 17);
+  randomize(*m, 25);
+  randomizeWithSeed(*m, 0, 5);
+  EXPECT_EQ(snapshot(*m), before);
+}
+
+}  // namespace
+}  // namespace tumbits
