@@ -1,0 +1,88 @@
+#pragma once
+// The World dialog: populations, trail budgets, topology, dimensionality and
+// furniture. Modal: the caller runs it with exec(), during which no cycle may
+// run (the main window holds its cycle timers while it is open). Everything is
+// edited on a working copy and written into the model only by "&DO IT!",
+// after which changed() tells whether the world is to be cleared.
+//
+// After exec() the main window does its part: rebuildWorldBuffers, the CA
+// follow-up when caMode is on, the menu check marks, and "&Clear Screen"
+// when changed().
+
+#include <QDialog>
+
+#include <cstdint>
+
+#include "core/limits.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace tumbits {
+
+struct Model;
+
+// The values the dialog edits.
+struct WorldCopy {
+  uint8_t wrapped = 1;
+  uint8_t threeD = 0;
+  uint8_t foodPatch = 0;
+  uint8_t poisonPatch = 0;
+  uint8_t maze = 0;
+  uint8_t caMode = 0;
+  uint8_t population = 0;
+  uint8_t members[kColonies] = {};
+  uint16_t trailPixels[kColonies] = {};
+  uint8_t trailLimited[kColonies] = {};
+  uint16_t trailLength3d = 0;
+  uint8_t trailLimited3d = 0;
+};
+
+class WorldDialog : public QDialog {
+  Q_OBJECT
+ public:
+  WorldDialog(Model& m, QWidget* parent);
+
+  const WorldCopy& workingCopy() const { return copy_; }
+  // Set by "&DO IT!" when the world must be cleared afterwards.
+  bool changed() const { return changed_; }
+
+ public slots:
+  // Applies the working copy and closes the dialog (accepted).
+  void doIt();
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  void load();
+  void populationStep(int c, int delta);
+  void trailStep(int c, int delta);
+  void showPopulation(int c);
+  // The opening display: "Permanent Trail" for unlimited or over-limit budgets.
+  void showTrailsAsOpened();
+  // After a step: the budgets as numbers (3D: all three lines).
+  void showTrail3dNumbers();
+  void showTrail2dNumber(int c);
+  void furnitureClicked(int which);
+  void setTopology(bool wrapped);
+  void setDimensions(bool threeD);
+  void showFurniture();
+
+  Model& model_;
+  WorldCopy copy_;
+  bool changed_ = false;
+
+  QLabel* populationLine_[kColonies] = {};
+  QLabel* trailLine_[kColonies] = {};
+  QRadioButton* wrappedRadio_ = nullptr;
+  QRadioButton* walledRadio_ = nullptr;
+  QRadioButton* flatRadio_ = nullptr;
+  QRadioButton* solidRadio_ = nullptr;
+  QCheckBox* furniture_[3] = {};  // food, poison, maze
+};
+
+}  // namespace tumbits
