@@ -1,0 +1,193 @@
+// The "C&As" menu commands and what they ask of the window.
+
+#include <gtest/gtest.h>
+
+#include "ca/ca_commands.h"
+#include "ca_fixture.h"
+#include "core/cycle.h"
+#include "recording_platform.h"
+
+namespace tumbits {
+namespace {
+
+using testing::caModel;
+using testing::RecordingPlatform;
+
+struct CommandFixture : ::testing::Test {
+  void SetUp() override {
+    m = caModel();
+    m->platform = &p;
+  }
+  std::unique_ptr<Model> m;
+  RecordingPlatform p;
+};
+
+using CaCommands = CommandFixture;
+
+TEST_F(CaCommands, LowLambdaWhileOffTurnsOnSelectsAndSeeds) {
+  ASSERT_EQ(m->world.caMode, kCaOff);
+  ASSERT_TRUE(runCaCommand(*m, 2009));
+  EXPECT_EQ(m->world.caMode, kCaWithTumbits);
+  EXPECT_EQ(m->world.caRule, kLambda);
+  EXPECT_EQ(m->world.lambdaLevel, 1);
+  EXPECT_EQ(m->ca.automaton.lambda, 0.25f);
+  int nonZero = 0;
+  for (uint8_t v : testing::inputCells(*m)) nonZero += v != 0;
+  EXPECT_GT(nonZero, 3000);  // seeded with below(256)
+  // turnOn cleared the screen.
+  ASSERT_FALSE(p.commands.empty());
+  EXPECT_EQ(p.commands[0], kClearScreen);
+  const CaMenuChecks checks = caMenuChecks(*m);
+  EXPECT_TRUE(checks.caOn);
+  EXPECT_FALSE(checks.caOff);
+  EXPECT_EQ(checks.ruleCommand, 2007);
+  EXPECT_EQ(checks.lambdaCommand, 2009);
+}
+
+TEST_F(CaCommands, LambdaLevelsSetTheirValues) {
+  runCaCommand(*m, 2011);
+  EXPECT_EQ(m->ca.automaton.lambda, 0.5f);
+  EXPECT_EQ(m->world.lambdaLevel, 3);
+  runCaCommand(*m, 2010);
+  EXPECT_EQ(m->ca.automaton.lambda, 0.33f);
+  EXPECT_EQ(caMenuChecks(*m).lambdaCommand, 2010);
+}
+
+TEST_F(CaCommands, RuleCommandsSelectTheRuleAndItsPalette) {
+  runCaCommand(*m, 2003);
+  EXPECT_EQ(m->world.caRule, kFaders);
+  EXPECT_EQ(m->ca.automaton.palette, kFadersPalette);
+  EXPECT_EQ(m->ca.automaton.writeBits, 31);
+  stepSlice(*m);
+  runCaCommand(*m, 2005);
+  EXPECT_EQ(m->ca.automaton.phase, 0);
+  EXPECT_EQ(m->ca.automaton.palette, kMeltPalette);
+  EXPECT_EQ(caMenuChecks(*m).ruleCommand, 2005);
+  EXPECT_EQ(caMenuChecks(*m).paletteCommand, 1633);
+  runCaCommand(*m, 1631);
+  EXPECT_EQ(caMenuChecks(*m).paletteCommand, 1631);
+}
+
+TEST_F(CaCommands, TurnOnLeaves3d) {
+  m->world.threeD = 1;
+  rebuildCaBuffers(*m);
+  ASSERT_FALSE(m->ca.automaton.buffersInUse);
+  caCommandOn(*m);
+  EXPECT_EQ(m->world.threeD, 0);
+  EXPECT_EQ(m->world.caMode, kCaWithTumbits);
+  EXPECT_TRUE(m->ca.automaton.buffersInUse);
+  // A CA that is on is left alone.
+  p.commands.clear();
+  caCommandOn(*m);
+  EXPECT_TRUE(p.commands.empty());
+}
+
+TEST_F(CaCommands, TumbitsOnSwapsModesExceptWhileStretched) {
+  caCommandOn(*m);
+  caCommandTumbitsOn(*m);
+  EXPECT_EQ(m->world.caMode, kCaAlone);
+  EXPECT_FALSE(caMenuChecks(*m).tumbitsOn);
+  caCommandTumbitsOn(*m);
+  EXPECT_EQ(m->world.caMode, kCaWithTumbits);
+  EXPECT_EQ(p.repaints, 2);
+  caCommandStretch(*m);
+  caCommandTumbitsOn(*m);
+  EXPECT_EQ(m->world.caMode, kCaAlone);
+}
+
+TEST_F(CaCommands, StretchSavesTheViewAndModeAndBringsThemBack) {
+  caCommandOn(*m);
+  m->world.viewOriginX = 120;
+  m->world.viewOriginY = 48;
+  p.commands.clear();
+  caCommandStretch(*m);
+  // Tool and lens are changed before the stretch takes hold.
+  ASSERT_EQ(p.commands.size(), 2u);
+  EXPECT_EQ(p.commands[0], kPickToolCommand);
+  EXPECT_EQ(p.commands[1], kLensOffCommand);
+  EXPECT_EQ(m->world.caStretched, 1);
+  EXPECT_EQ(m->world.caMode, kCaAlone);
+  EXPECT_EQ(m->world.viewOriginX, 0);
+  EXPECT_EQ(m->world.viewOriginY, 0);
+  ASSERT_EQ(p.scrolls.size(), 1u);
+  EXPECT_EQ(p.scrolls[0], (std::vector<int>{0, 0}));
+  caCommandStretch(*m);
+  EXPECT_EQ(m->world.caStretched, 0);
+  EXPECT_EQ(m->world.caMode, kCaWithTumbits);
+  EXPECT_EQ(m->world.viewOriginX, 120);
+  EXPECT_EQ(m->world.viewOriginY, 48);
+  EXPECT_EQ(p.commands.back(), kClearScreen);
+}
+
+TEST_F(CaCommands, OffWhileStretchedRestoresTheViewAndStaysOff) {
+  caCommandOn(*m);
+  m->world.viewOriginX = 30;
+  caCommandStretch(*m);
+  caCommandOff(*m);
+  EXPECT_EQ(m->world.caMode, kCaOff);
+  EXPECT_EQ(m->world.caStretched, 0);
+  EXPECT_EQ(m->world.viewOriginX, 30);
+  EXPECT_EQ(p.commands.back(), kClearScreen);
+  EXPECT_TRUE(caMenuChecks(*m).caOff);
+}
+
+TEST_F(CaCommands, WrapOffClearsTheBorder) {
+  caCommandOn(*m);
+  caCommandSeed(*m);
+  stepSlice(*m);
+  caCommandWrap(*m);
+  EXPECT_EQ(m->world.caWrap, 0);
+  EXPECT_EQ(m->ca.automaton.phase, 0);
+  for (const uint8_t* cells : m->ca.automaton.cells) {
+    for (int x = 0; x < 64; ++x) {
+      ASSERT_EQ(cells[x], 0);
+      ASSERT_EQ(cells[x * 64 + 63], 0);
+    }
+  }
+  caCommandWrap(*m);
+  EXPECT_EQ(m->world.caWrap, 1);
+}
+
+TEST_F(CaCommands, ResizeToWindowTakesTheViewSize) {
+  m->world.viewOriginX = 200;
+  caCommandResizeToWindow(*m, 203, 150);
+  EXPECT_EQ(m->world.caWidth, 200);
+  EXPECT_EQ(m->world.caHeight, 148);
+  EXPECT_EQ(m->world.viewOriginX, 0);
+  EXPECT_EQ(m->ca.automaton.savedViewOriginX, 200);
+  EXPECT_EQ(p.commands.back(), kClearScreen);
+  caCommandResizeToWindow(*m, 1000, 700);
+  EXPECT_EQ(m->world.caWidth, 240);
+  EXPECT_EQ(m->world.caHeight, 240);
+}
+
+TEST_F(CaCommands, SeedAndBlank) {
+  caCommandSeed(*m);
+  EXPECT_EQ(m->world.caMode, kCaWithTumbits);
+  caCommandBlank(*m);
+  for (uint8_t v : testing::inputCells(*m)) ASSERT_EQ(v, 0);
+}
+
+TEST_F(CaCommands, UnknownNumbersAreNotCaCommands) {
+  for (int id : {1610, 1613, 1620, 1626, 1634, 1999, 2012}) {
+    EXPECT_FALSE(runCaCommand(*m, id)) << id;
+  }
+  EXPECT_EQ(m->world.caMode, kCaOff);
+}
+
+TEST_F(CaCommands, IdleLoopStepsEveryThirdCycleOn64x64) {
+  caCommandOn(*m);
+  ASSERT_EQ(caCyclesPerStep(*m), 1);    // 64 x 64 has three slices
+  runCaCommand(*m, kLessCellsCommand);  // 32 x 32: one slice, three cycles each
+  ASSERT_EQ(m->world.caWidth, 32);
+  ASSERT_EQ(caCyclesPerStep(*m), 3);
+  const uint32_t g = m->ca.automaton.generation;
+  runIdleStep(*m);
+  runIdleStep(*m);
+  EXPECT_EQ(m->ca.automaton.generation, g);
+  runIdleStep(*m);
+  EXPECT_EQ(m->ca.automaton.generation, g + 1);
+}
+
+}  // namespace
+}  // namespace tumbits

@@ -1,0 +1,308 @@
+// Palettes, showing generations on the surface and the window, stretching,
+// and Tumbit writes into the cells.
+
+#include <gtest/gtest.h>
+
+#include "ca/ca_display.h"
+#include "ca/ca_palette.h"
+#include "ca_fixture.h"
+#include "recording_platform.h"
+
+namespace tumbits {
+namespace {
+
+using testing::caModel;
+using testing::cell;
+using testing::RecordingPlatform;
+using testing::setUpGrid;
+
+constexpr uint32_t kFood = 0x787800;
+constexpr uint32_t kPoison = 0x780078;
+constexpr uint32_t kBrightGreen = 0x00FF00;
+constexpr uint32_t kDarkGreen = 0x008000;
+constexpr uint32_t kBrightRed = 0xFF0000;
+constexpr uint32_t kDarkRed = 0x800000;
+constexpr uint32_t kBrightBlue = 0x0000FF;
+constexpr uint32_t kDarkBlue = 0x000080;
+
+struct Range {
+  int from, to;
+  uint32_t colour;
+};
+
+void expectRanges(const Model& m, std::initializer_list<Range> ranges, const char* what) {
+  for (const Range& r : ranges)
+    for (int i = r.from; i <= r.to; ++i)
+      EXPECT_EQ(m.ca.automaton.colourTable[i], r.colour) << what << " entry " << i;
+}
+
+TEST(Palette, StandardRepeatsTheTenColours) {
+  auto m = caModel();
+  buildPalette(*m, kStandardPalette);
+  expectRanges(*m,
+               {{0, 0, 0x000000},
+                {1, 1, kFood},
+                {2, 2, kPoison},
+                {3, 3, kBrightGreen},
+                {8, 8, kDarkBlue},
+                {9, 9, kPoison},
+                {10, 10, kFood},
+                {11, 11, kPoison},
+                {21, 21, kPoison},
+                {19, 20, kFood},
+                {13, 13, kDarkGreen},
+                {255, 255, kDarkRed}},
+               "standard");
+  buildPalette(*m, 7);  // above 3 is Standard
+  EXPECT_EQ(m->ca.automaton.palette, kStandardPalette);
+}
+
+TEST(Palette, FadersTable) {
+  auto m = caModel();
+  buildPalette(*m, kFadersPalette);
+  expectRanges(*m,
+               {{0, 0, 0x000000},
+                {9, 9, kPoison},
+                {10, 10, kFood},
+                {11, 23, kDarkRed},
+                {24, 31, kBrightRed},
+                {32, 39, kDarkGreen},
+                {40, 47, kBrightGreen},
+                {48, 53, kDarkBlue},
+                {54, 63, kBrightBlue},
+                {64, 65, kBrightRed},
+                {66, 76, kDarkRed},
+                {77, 87, kBrightBlue},
+                {88, 98, kDarkBlue},
+                {99, 109, kPoison},
+                {110, 120, kFood},
+                {121, 255, kDarkRed}},
+               "faders");
+}
+
+TEST(Palette, MeltTable) {
+  auto m = caModel();
+  buildPalette(*m, kMeltPalette);
+  expectRanges(*m,
+               {{10, 21, kFood},
+                {22, 32, kPoison},
+                {33, 43, kBrightGreen},
+                {44, 54, kDarkGreen},
+                {55, 65, kBrightRed},
+                {66, 76, kDarkRed},
+                {77, 87, kBrightBlue},
+                {88, 98, kDarkBlue},
+                {99, 109, kPoison},
+                {110, 241, kFood},
+                {242, 255, kPoison}},
+               "melt");
+}
+
+TEST(Palette, RandomDrawsEachColourRedFirstAndKeepsTheBackground) {
+  auto m = caModel();
+  m->world.backgroundColour = 0xFFFFFF;
+  Rng copy = m->rng;
+  buildPalette(*m, kRandomPalette);
+  EXPECT_EQ(m->ca.automaton.colourTable[0], 0xFFFFFFu);
+  copy.below(255);
+  copy.below(255);
+  copy.below(255);
+  const uint32_t r = copy.below(255), g = copy.below(255), b = copy.below(255);
+  EXPECT_EQ(m->ca.automaton.colourTable[1], (r << 16) | (g << 8) | b);
+}
+
+TEST(Palette, FadersRuleShowsFiringInFoodWhateverThePalette) {
+  auto m = caModel();
+  m->world.caRule = kFaders;
+  for (int p = 0; p < 4; ++p) {
+    buildPalette(*m, p);
+    EXPECT_EQ(m->ca.automaton.colourTable[1], kFood) << p;
+    EXPECT_EQ(m->ca.automaton.colourTable[0], m->world.backgroundColour) << p;
+  }
+}
+
+TEST(Palette, RanchIgnoresBitZeroAndBitsAboveThree) {
+  auto m = caModel();
+  m->world.caRule = kRanch;
+  buildPalette(*m, kStandardPalette);
+  const uint32_t* t = m->ca.automaton.colourTable;
+  EXPECT_EQ(t[1], t[0]);
+  EXPECT_EQ(t[9], t[8]);
+  EXPECT_EQ(t[128 + 16 + 6], t[6]);
+  EXPECT_NE(t[2], t[0]);
+}
+
+TEST(Show, CellRowZeroLandsOnWorldLineHMinusOne) {
+  auto m = caModel();
+  setUpGrid(*m, 16, 20, kRug);
+  cell(*m, 0, 0) = 3;
+  cell(*m, 5, 19) = 2;
+  m->behaviour.surface.pixels[30] = 0x123456;  // outside the CA region
+  showGeneration(*m, caInput(*m));
+  const WorldSurface& s = m->behaviour.surface;
+  EXPECT_EQ(s.pixels[19 * s.width + 0], kBrightGreen);
+  EXPECT_EQ(s.pixels[0 * s.width + 5], kPoison);
+  EXPECT_EQ(s.pixels[10 * s.width + 10], 0u);
+  EXPECT_EQ(s.pixels[30], 0x123456u);
+}
+
+TEST(Show, TheGenerationShownIsTheInputOfTheStep) {
+  auto m = caModel();
+  setUpGrid(*m, 16, 16, kRug);  // blank: 0 now, 1 after the step
+  stepGeneration(*m);
+  const WorldSurface& s = m->behaviour.surface;
+  EXPECT_EQ(s.pixels[5 * s.width + 5], 0u);  // background: the blank generation
+  stepGeneration(*m);
+  EXPECT_EQ(s.pixels[5 * s.width + 5], kFood);  // state 1
+}
+
+TEST(Show, OneBlockAtTheHomeView) {
+  auto m = caModel();
+  RecordingPlatform p;
+  m->platform = &p;
+  setUpGrid(*m, 64, 48, kRug);
+  showGeneration(*m, caInput(*m));
+  ASSERT_EQ(p.blocks.size(), 1u);
+  const auto& b = p.blocks[0];
+  EXPECT_EQ(b.wx, 0);
+  EXPECT_EQ(b.wy, 0);
+  EXPECT_EQ(b.w, 64);
+  EXPECT_EQ(b.h, 48);
+  EXPECT_EQ(b.src, m->behaviour.surface.pixels.data());
+  EXPECT_EQ(b.stride, m->behaviour.surface.width);
+}
+
+TEST(Show, ScrolledBy10TheFirstColumnsAppearAtTheRight) {
+  auto m = caModel();
+  RecordingPlatform p;
+  m->platform = &p;
+  setUpGrid(*m, 64, 64, kRug);
+  m->world.viewOriginX = 10;
+  showGeneration(*m, caInput(*m));
+  const int ww = m->world.worldWidth;
+  const uint32_t* base = m->behaviour.surface.pixels.data();
+  ASSERT_EQ(p.blocks.size(), 2u);
+  EXPECT_EQ(p.blocks[0].src, base + 10);  // columns 10..63 from window column 0
+  EXPECT_EQ(p.blocks[0].wx, 0);
+  EXPECT_EQ(p.blocks[0].w, 54);
+  EXPECT_EQ(p.blocks[1].src, base);  // columns 0..9 at ww - 10 .. ww - 1
+  EXPECT_EQ(p.blocks[1].wx, ww - 10);
+  EXPECT_EQ(p.blocks[1].w, 10);
+}
+
+TEST(Show, ScrolledBothWaysInFourPieces) {
+  CaWindowPiece pieces[4];
+  ASSERT_EQ(windowPieces(64, 64, 10, 20, 648, 480, pieces), 4);
+  EXPECT_EQ(pieces[0].source, (CaRect{10, 20, 54, 44}));
+  EXPECT_EQ(pieces[0].wx, 0);
+  EXPECT_EQ(pieces[0].wy, 0);
+  EXPECT_EQ(pieces[3].source, (CaRect{0, 0, 10, 20}));
+  EXPECT_EQ(pieces[3].wx, 638);
+  EXPECT_EQ(pieces[3].wy, 460);
+  // Scrolled past the region: one piece, wherever world column 0 shows.
+  ASSERT_EQ(windowPieces(64, 64, 100, 0, 648, 480, pieces), 1);
+  EXPECT_EQ(pieces[0].wx, 548);
+}
+
+TEST(Show, TheLensInteriorIsLeftAlone) {
+  auto m = caModel();
+  RecordingPlatform p;
+  m->platform = &p;
+  p.lens = true;
+  p.lensLeft = 20;
+  p.lensTop = 30;
+  p.lensRight = 40;
+  p.lensBottom = 100;  // reaches below the 64-row region
+  setUpGrid(*m, 64, 64, kRug);
+  showGeneration(*m, caInput(*m));
+  int covered[64][64] = {};
+  for (const auto& b : p.blocks)
+    for (int y = b.wy; y < b.wy + b.h; ++y)
+      for (int x = b.wx; x < b.wx + b.w; ++x) ++covered[y][x];
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const bool inside = x > 20 && x < 40 && y > 30 && y < 100;
+      ASSERT_EQ(covered[y][x], inside ? 0 : 1) << x << "," << y;
+    }
+  }
+}
+
+TEST(Stretch, FactorsByClientSize) {
+  EXPECT_EQ(stretchFactor(64, 100), 1);
+  EXPECT_EQ(stretchFactor(64, 130), 2);
+  EXPECT_EQ(stretchFactor(64, 128), 2);
+  EXPECT_EQ(stretchFactor(64, 30), 1);
+  EXPECT_EQ(stretchFactor(16, 100000), 999);
+}
+
+TEST(Stretch, FillsTheSurfaceFromTheTopRow) {
+  auto m = caModel();
+  RecordingPlatform p;
+  p.client[0] = 130;
+  p.client[1] = 200;
+  m->platform = &p;
+  setUpGrid(*m, 64, 64, kRug);
+  m->world.caStretched = 1;
+  cell(*m, 0, 63) = 3;  // picture top-left
+  cell(*m, 1, 63) = 5;
+  cell(*m, 0, 0) = 7;  // picture bottom-left
+  showGeneration(*m, caInput(*m));
+  const WorldSurface& s = m->behaviour.surface;
+  EXPECT_EQ(s.pixels[0], kBrightGreen);
+  EXPECT_EQ(s.pixels[1], kBrightGreen);
+  EXPECT_EQ(s.pixels[2], kBrightRed);
+  EXPECT_EQ(s.pixels[2 * s.width], kBrightGreen);   // three rows per cell row
+  EXPECT_EQ(s.pixels[189 * s.width], kBrightBlue);  // rows 189..191
+  EXPECT_EQ(s.pixels[191 * s.width + 1], kBrightBlue);
+  ASSERT_EQ(p.blocks.size(), 1u);
+  EXPECT_EQ(p.blocks[0].w, 128);
+  EXPECT_EQ(p.blocks[0].h, 192);
+}
+
+TEST(Stretch, PiecesAtAScrollPositionTileTheDestination) {
+  CaStretchPiece pieces[4];
+  stretchPieces(64, 48, 128, 144, 100, 50, 648, 480, pieces);
+  // c = 64 * 100 / 648 = 9, r = 48 * 50 / 480 = 5,
+  // a = 128 * 548 / 648 = 108, b = 144 * 430 / 480 = 129.
+  EXPECT_EQ(pieces[0].source, (CaRect{9, 5, 55, 43}));
+  EXPECT_EQ(pieces[0].destination, (CaRect{0, 0, 108, 129}));
+  EXPECT_EQ(pieces[1].source, (CaRect{0, 5, 9, 43}));
+  EXPECT_EQ(pieces[1].destination, (CaRect{108, 0, 20, 129}));
+  EXPECT_EQ(pieces[2].source, (CaRect{9, 0, 55, 5}));
+  EXPECT_EQ(pieces[2].destination, (CaRect{0, 129, 108, 15}));
+  EXPECT_EQ(pieces[3].source, (CaRect{0, 0, 9, 5}));
+  EXPECT_EQ(pieces[3].destination, (CaRect{108, 129, 20, 15}));
+}
+
+TEST(TumbitWrite, CoordinatesAndBothBuffers) {
+  auto m = caModel();
+  setUpGrid(*m, 64, 32, kLife);
+  writeFromTumbit(*m, 0, 0, 5);
+  EXPECT_EQ(caInput(*m)[31 * 64 + 0], 5);
+  EXPECT_EQ(caOutput(*m)[31 * 64 + 0], 5);
+  writeFromTumbit(*m, 63, 31, 3);
+  EXPECT_EQ(caInput(*m)[63], 3);
+  // Outside the region nothing is written.
+  const auto before = testing::inputCells(*m);
+  writeFromTumbit(*m, 64, 0, 7);
+  writeFromTumbit(*m, 0, 32, 7);
+  writeFromTumbit(*m, -1, 3, 7);
+  EXPECT_EQ(testing::inputCells(*m), before);
+}
+
+TEST(TumbitWrite, AddsTheRulesWriteBits) {
+  struct Case {
+    int rule;
+    uint8_t colour, expected;
+  };
+  for (const Case k : {Case{kFaders, 3, 31}, Case{kMelt, 3, 15}, Case{kMelt, 6, 15},
+                       Case{kRug, 6, 6}, Case{kBrain, 7, 7}}) {
+    auto m = caModel();
+    setUpGrid(*m, 16, 16, k.rule);
+    writeFromTumbit(*m, 4, 4, k.colour);
+    EXPECT_EQ(cell(*m, 4, 11), k.expected) << k.rule;
+  }
+}
+
+}  // namespace
+}  // namespace tumbits
