@@ -38,6 +38,7 @@ void setWorldGeometry(Model& m, ScreenMetrics screen) {
   w.halfWidth = static_cast<int16_t>(w.worldWidth / 2);
   w.halfHeight = static_cast<int16_t>(w.worldHeight / 2);
   w.halfDepth = static_cast<int16_t>(w.worldDepth / 2);
+  setProjectionConstants(m);
   setWallBounds(m);
 }
 

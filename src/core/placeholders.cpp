@@ -9,13 +9,6 @@ namespace tumbits {
 // behaviour: surface, sensing, turmites, trails, furniture.
 
 // behaviour, 3D half.
-void commitMove3d(Model&, Tumbit& t) { t.position = t.candidatePosition; }
-void senseAndEat3d(Model&, Tumbit&) {}
-void rebuild3dBuffers(Model&) {}
-void clearDepthIndex(Model&) {}
-void drawTrail3d(Model&, Tumbit&) {}
-void drawHead3d(Model&, Tumbit&) {}
-uint8_t bodyBitmap3d(const Model&, const Tumbit&) { return 0; }
 
 // boid-like kinds and neighbour geometry.
 void wolfStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }

@@ -38,6 +38,7 @@ void clearDepthIndex(Model& m);
 void drawTrail3d(Model& m, Tumbit& t);
 void drawHead3d(Model& m, Tumbit& t);
 uint8_t bodyBitmap3d(const Model& m, const Tumbit& t);
+void setProjectionConstants(Model& m);
 
 // behaviour, boid-like kinds; space3d: neighbour geometry.
 void boidStep2d(Model& m, Tumbit& t);
