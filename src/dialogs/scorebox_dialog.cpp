@@ -1,0 +1,118 @@
+#include "dialogs/scorebox_dialog.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMoveEvent>
+#include <QPainter>
+
+#include "core/model.h"
+#include "ui/artwork.h"
+
+namespace tumbits {
+namespace {
+
+constexpr int kIconTop = 4;
+constexpr int kIconArea = 40;
+
+QLabel* number(int id) {
+  auto* l = numbered(new QLabel("0"), id);
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  l->setMinimumWidth(l->fontMetrics().horizontalAdvance("-32000") + 6);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  return l;
+}
+
+}  // namespace
+
+int16_t ScoreboxDialog::runningMean(const Model& m, int colony) {
+  const Colony& c = m.colonies[colony];
+  if (c.memberCount == 0) return 0;
+  long sum = 0;
+  for (int k = 0; k < c.memberCount; ++k) sum += m.tumbits[c.members[k]].score;
+  return static_cast<int16_t>(sum / c.memberCount);
+}
+
+ScoreboxDialog::ScoreboxDialog(Model& m, QWidget* parent)
+    : ToolDialog(m, ToolWindow::Scorebox, parent) {
+  setWindowTitle("Scorebox Dialog");
+  auto* grid = new QGridLayout(this);
+  grid->setHorizontalSpacing(10);
+  static const QColor kColours[3] = {QColor(0, 140, 0), QColor(200, 0, 0), QColor(0, 0, 220)};
+  for (int c = 0; c < 3; ++c) {
+    auto* icon = new QLabel;
+    icon->setPixmap(QPixmap::fromImage(artwork::colonyIcon(c)));
+    icon->setAlignment(Qt::AlignCenter);
+    grid->addWidget(icon, 0, c + 1);
+    current_[c] = number(101 + c);
+    last_[c] = number(107 + c);
+    QPalette pal = current_[c]->palette();
+    pal.setColor(QPalette::WindowText, kColours[c]);
+    current_[c]->setPalette(pal);
+    last_[c]->setPalette(pal);
+    grid->addWidget(current_[c], 1, c + 1);
+    grid->addWidget(last_[c], 2, c + 1);
+  }
+  grid->addWidget(numbered(new QLabel("Curr"), 112), 1, 0);
+  grid->addWidget(numbered(new QLabel("Last"), 113), 2, 0);
+  auto* separator = numbered(new QFrame, 114);
+  separator->setFrameShape(QFrame::VLine);
+  separator->setFrameShadow(QFrame::Sunken);
+  grid->addWidget(separator, 0, 4, 3, 1);
+  selected_ = number(104);
+  selected_->setAlignment(Qt::AlignCenter);
+  grid->addWidget(selected_, 2, 5);
+  // Room above the selected score for the body icon at twice its size.
+  grid->setColumnMinimumWidth(5, kIconArea + 8);
+  grid->setRowMinimumHeight(0, 40);
+  reinitialise();
+}
+
+void ScoreboxDialog::reinitialise() {
+  for (int c = 0; c < 3; ++c) {
+    current_[c]->setNum(model().colonies[c].averageScore);
+    last_[c]->setNum(model().colonies[c].previousAverageScore);
+  }
+  const Tumbit& t = model().tumbits[model().world.selectedTumbit];
+  selected_->setNum(static_cast<int16_t>(t.score));
+  update();
+}
+
+void ScoreboxDialog::refresh() {
+  Model& m = model();
+  for (int c = 0; c < 3; ++c) {
+    m.colonies[c].averageScore = runningMean(m, c);
+    current_[c]->setNum(m.colonies[c].averageScore);
+  }
+  const Tumbit& t = m.tumbits[m.world.selectedTumbit];
+  if (t.iconIndex != iconDrawn_) update(QRect(iconX_, kIconTop, kIconArea, 32));
+  selected_->setNum(static_cast<int16_t>(t.score));
+}
+
+void ScoreboxDialog::notify(int command) {
+  if (command == kRefresh) {
+    refresh();
+  } else if (command >= kLastGreen && command < kLastGreen + 3) {
+    const int c = command - kLastGreen;
+    last_[c]->setNum(model().colonies[c].averageScore);
+  }
+}
+
+void ScoreboxDialog::paintEvent(QPaintEvent* e) {
+  ToolDialog::paintEvent(e);
+  const Tumbit& t = model().tumbits[model().world.selectedTumbit];
+  iconDrawn_ = t.iconIndex;
+  const QImage& body = artwork::bodyPicture2d(t.iconIndex);
+  QPainter p(this);
+  p.drawImage(QRect(iconX_, kIconTop, body.width() * 2, body.height() * 2), body);
+}
+
+void ScoreboxDialog::moveEvent(QMoveEvent* e) {
+  ToolDialog::moveEvent(e);
+  iconX_ = static_cast<int>(0.8 * frameGeometry().width());
+  update();
+}
+
+}  // namespace tumbits

@@ -1,0 +1,41 @@
+#pragma once
+// The Scorebox: the running ("Curr") and last bred ("Last") mean score of
+// each colony, and the selected Tumbit's score and body icon.
+
+#include "dialogs/tool_dialog.h"
+
+class QLabel;
+
+namespace tumbits {
+
+class ScoreboxDialog : public ToolDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kRefresh = 105;
+  static constexpr int kLastGreen = 200;  // 201 Red, 202 Blue
+
+  ScoreboxDialog(Model& m, QWidget* parent);
+
+  // 105: recompute and show the running means; 200..202: show one colony's
+  // last mean.
+  void notify(int command);
+  void reinitialise() override;
+  int iconPosition() const { return iconX_; }
+
+  // The running mean of a colony's member scores, truncated; 0 when empty.
+  static int16_t runningMean(const Model& m, int colony);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+
+ private:
+  void refresh();
+  QLabel* current_[3] = {};
+  QLabel* last_[3] = {};
+  QLabel* selected_ = nullptr;
+  int iconX_ = 0;
+  int iconDrawn_ = -1;
+};
+
+}  // namespace tumbits

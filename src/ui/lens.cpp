@@ -1,0 +1,223 @@
+#include "ui/lens.h"
+
+#include <algorithm>
+
+#include "behaviour/behaviour_state.h"
+
+namespace tumbits {
+namespace {
+
+constexpr int kMinimumSide = 140;
+constexpr int kStep = 60;
+
+// Nearest-pixel stretch of a surface rectangle onto a window rectangle,
+// clipped to the window picture.
+void stretch(QImage& window, const WorldSurface& s, const QRect& src, const QRect& dst) {
+  if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0) return;
+  const int y0 = std::max(0, dst.top());
+  const int y1 = std::min(window.height() - 1, dst.bottom());
+  const int x0 = std::max(0, dst.left());
+  const int x1 = std::min(window.width() - 1, dst.right());
+  for (int y = y0; y <= y1; ++y) {
+    const int sy = src.top() + (y - dst.top()) * src.height() / dst.height();
+    if (sy < 0 || sy >= s.height) continue;
+    const uint32_t* row = s.pixels.data() + static_cast<size_t>(sy) * s.width;
+    auto* out = reinterpret_cast<uint32_t*>(window.scanLine(y));
+    for (int x = x0; x <= x1; ++x) {
+      const int sx = src.left() + (x - dst.left()) * src.width() / dst.width();
+      if (sx < 0 || sx >= s.width) continue;
+      out[x] = 0xFF000000u | row[sx];
+    }
+  }
+}
+
+}  // namespace
+
+Lens::Lens(Host host) : host_(std::move(host)) {}
+
+void Lens::computeRectangle() {
+  rect_ = QRect(QPoint(centre_.x() - width_ / 2, centre_.y() - height_ / 2),
+                QPoint(centre_.x() + width_ / 2, centre_.y() + height_ / 2));
+  const int ww = host_.worldWidth ? host_.worldWidth() : 1;
+  const int wh = host_.worldHeight ? host_.worldHeight() : 1;
+  int wx = centre_.x() + (host_.originX ? host_.originX() : 0);
+  int wy = centre_.y() + (host_.originY ? host_.originY() : 0);
+  if (wx < 0) wx += ww;
+  if (wx > ww - 1) wx -= ww;
+  if (wy < 0) wy += wh;
+  if (wy > wh - 1) wy -= wh;
+  worldCentre_ = QPoint(wx, wy);
+}
+
+void Lens::place() {
+  const int vw = host_.viewWidth();
+  const int vh = host_.viewHeight();
+  int cx = centre_.x(), cy = centre_.y();
+  if (cx < width_ / 2) {
+    host_.scrollLine(0, false);
+    cx = width_ / 2;
+  }
+  if (cy < height_ / 2) {
+    host_.scrollLine(1, false);
+    cy = height_ / 2;
+  }
+  if (cx > vw - width_ / 2) {
+    host_.scrollLine(0, true);
+    cx = vw - width_ / 2;
+  }
+  if (cy > vh - height_ / 2) {
+    host_.scrollLine(1, true);
+    cy = vh - height_ / 2;
+  }
+  centre_ = QPoint(cx, cy);
+  computeRectangle();
+  if (on_) host_.repaintWindow();
+}
+
+void Lens::turnOn() {
+  place();
+  on_ = true;
+}
+
+void Lens::turnOff() {
+  if (!on_) return;
+  on_ = false;
+  host_.repaintWindow();
+}
+
+void Lens::smaller() {
+  width_ = std::max(kMinimumSide, width_ - kStep);
+  height_ = std::max(kMinimumSide, height_ - kStep);
+  width_ = height_ = std::min(width_, height_);
+  computeRectangle();
+  if (on_) host_.repaintWindow();
+}
+
+void Lens::bigger() {
+  width_ = std::min(host_.viewWidth(), width_ + kStep);
+  height_ = std::min(host_.viewHeight(), height_ + kStep);
+  computeRectangle();
+  if (on_) host_.repaintWindow();
+}
+
+void Lens::coarser() {
+  if (pixel_ == 2) {
+    pixel_ = 3;
+  } else if (pixel_ == 3) {
+    pixel_ = 4;
+  } else if (pixel_ < 16) {
+    pixel_ *= 2;
+  }
+}
+
+void Lens::finer() {
+  if (pixel_ == 3) {
+    pixel_ = 2;
+  } else if (pixel_ == 4) {
+    pixel_ = 3;
+  } else if (pixel_ > 4) {
+    pixel_ /= 2;
+  }
+}
+
+void Lens::fullscreenOn() {
+  saved_ = QSize(width_, height_);
+  width_ = host_.viewWidth();
+  height_ = host_.viewHeight();
+  centre_ = QPoint(width_ / 2, height_ / 2);
+  computeRectangle();
+  rect_ = QRect(0, 0, width_, height_);
+  fullscreen_ = true;
+  on_ = true;
+}
+
+void Lens::fullscreenOff() {
+  width_ = saved_.width();
+  height_ = saved_.height();
+  fullscreen_ = false;
+  computeRectangle();
+  if (on_) host_.repaintWindow();
+}
+
+void Lens::clickAt(QPoint p) {
+  if (!fullscreen_) {
+    centre_ = p;
+    place();
+  }
+  on_ = true;
+}
+
+void Lens::viewResized() {
+  const int vw = host_.viewWidth();
+  const int vh = host_.viewHeight();
+  if (fullscreen_) {
+    width_ = saved_.width();
+    height_ = saved_.height();
+    fullscreen_ = false;
+  }
+  if (width_ < 200) width_ = height_ = 200;
+  if (width_ > vw || height_ > vh) width_ = height_ = 2 * std::min(vw, vh) / 3;
+  centre_ = QPoint(vw / 2, vh / 2);
+  computeRectangle();
+  if (on_) host_.repaintWindow();
+}
+
+LensPieces Lens::pieces() const {
+  LensPieces out;
+  const int p = pixel_;
+  const int ww = host_.worldWidth();
+  const int wh = host_.worldHeight();
+  const int sw = width_ / p;
+  const int sh = height_ / p;
+  const int wx = worldCentre_.x(), wy = worldCentre_.y();
+  int sx = wx - sw / 2;
+  if (wx < sw / 2) sx += ww;
+  int sy = wy - sh / 2;
+  if (wy < sh / 2) sy += wh;
+  const bool splitX = sx + sw > ww - 1;
+  const bool splitY = sy + sh > wh - 1;
+  const int a = ww - sx, b = sx + sw - ww;
+  const int c = wh - sy, d = sy + sh - wh;
+  const int left = centre_.x() - width_ / 2;
+  const int top = centre_.y() - height_ / 2;
+  auto add = [&](QRect s, QRect dst) { out.pieces[out.count++] = {s, dst}; };
+  if (!splitX && !splitY) {
+    add(QRect(sx, sy, sw, sh), QRect(left, top, width_, height_));
+  } else if (splitX && !splitY) {
+    add(QRect(sx, sy, a, sh), QRect(left, top, p * a, height_));
+    add(QRect(0, sy, b, sh), QRect(left + p * a, top, p * b, height_));
+  } else if (!splitX && splitY) {
+    add(QRect(sx, sy, sw, c), QRect(left, top, width_, p * c));
+    add(QRect(sx, 0, sw, d), QRect(left, top + p * c, width_, p * d));
+  } else {
+    add(QRect(sx, sy, a, c), QRect(left, top, p * a, p * c));
+    add(QRect(0, sy, b, c), QRect(left + p * a, top, p * b, p * c));
+    add(QRect(sx, 0, a, d), QRect(left, top + p * c, p * a, p * d));
+    add(QRect(0, 0, b, d), QRect(left + p * a, top + p * c, p * b, p * d));
+  }
+  return out;
+}
+
+void Lens::draw(QImage& window, const WorldSurface& surface, QRgb frameColour) const {
+  if (!on_ || surface.pixels.empty()) return;
+  const LensPieces ps = pieces();
+  for (int i = 0; i < ps.count; ++i)
+    stretch(window, surface, ps.pieces[i].source, ps.pieces[i].dest);
+  const int left = centre_.x() - width_ / 2;
+  const int top = centre_.y() - height_ / 2;
+  const QRgb frame = 0xFF000000u | frameColour;
+  auto put = [&](int x, int y) {
+    if (x >= 0 && y >= 0 && x < window.width() && y < window.height())
+      reinterpret_cast<QRgb*>(window.scanLine(y))[x] = frame;
+  };
+  for (int x = left - 1; x <= left + width_; ++x) {
+    put(x, top - 1);
+    put(x, top + height_);
+  }
+  for (int y = top - 1; y <= top + height_; ++y) {
+    put(left - 1, y);
+    put(left + width_, y);
+  }
+}
+
+}  // namespace tumbits

@@ -1,0 +1,89 @@
+#include "ui/mouse_tools.h"
+
+#include "core/model.h"
+#include "core/tool_actions.h"
+#include "ui/tool_cursors.h"
+
+namespace tumbits {
+
+MouseTools::MouseTools(Model& m, Host host)
+    : m_(m), host_(std::move(host)), lens_(host_.lens), tool_(kToolPick) {}
+
+bool MouseTools::chooseTool(int tool) {
+  if (tool < kToolPick || tool > kToolDrag) return false;
+  if (lens_.fullscreen()) return false;
+  if (tool != kToolPick && host_.caStretched && host_.caStretched()) return false;
+  if (host_.setCursor) host_.setCursor(toolCursor(tool));
+  if (tool_ == kToolDrag && tool != kToolDrag) releaseDrag(m_);
+  tool_ = tool;
+  if (host_.checkTool) host_.checkTool(tool);
+  return true;
+}
+
+void MouseTools::ensureLensTool() {
+  if (tool_ != kToolLens) chooseTool(kToolLens);
+}
+
+void MouseTools::lensCheckMarks() {
+  if (host_.checkLens) host_.checkLens(lens_.on());
+  if (host_.checkFullscreen) host_.checkFullscreen(lens_.fullscreen());
+}
+
+void MouseTools::leftClick(int x, int y) {
+  if (tool_ == kToolLens) {
+    lens_.clickAt(QPoint(x, y));
+    lensCheckMarks();
+    return;
+  }
+  toolLeftClick(m_, tool_, x, y);
+}
+
+void MouseTools::rightClick(int x, int y) {
+  if (tool_ == kToolLens) {
+    lensCommand(301);
+    return;
+  }
+  toolRightClick(m_, tool_, x, y);
+}
+
+bool MouseTools::lensCommand(int id) {
+  if (id != 2727 && id != 301 && (id < 303 || id > 307)) return false;
+  if (host_.caStretched && host_.caStretched()) return true;
+  switch (id) {
+    case 2727:
+      lens_.turnOn();
+      lensCheckMarks();
+      ensureLensTool();
+      break;
+    case 301:
+      lens_.turnOff();
+      lensCheckMarks();
+      break;
+    case 303:
+      lens_.smaller();
+      break;
+    case 304:
+      lens_.bigger();
+      break;
+    case 305:
+      if (lens_.fullscreen()) {
+        lens_.fullscreenOff();
+      } else {
+        ensureLensTool();
+        lens_.fullscreenOn();
+      }
+      lensCheckMarks();
+      break;
+    case 306:
+      lens_.coarser();
+      break;
+    case 307:
+      lens_.finer();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+}  // namespace tumbits

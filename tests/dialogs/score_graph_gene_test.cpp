@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <memory>
+
+#include "core/graph_history.h"
+#include "core/model.h"
+#include "core/population.h"
+#include "core/tumbit_setup.h"
+#include "dialogs/gene_viewer_dialog.h"
+#include "dialogs/graph_dialog.h"
+#include "dialogs/scorebox_dialog.h"
+#include "genetics/genome.h"
+
+namespace tumbits {
+namespace {
+
+std::unique_ptr<Model> started() {
+  auto m = std::make_unique<Model>();
+  startUp(*m, {1010, 700}, 4321);
+  return m;
+}
+
+TEST(Scorebox, EmptyColonyShowsZeroAndLastFollowsBreeding) {
+  auto m = started();
+  uint8_t t[3] = {6, 0, 6};
+  setPopulations(*m, t);
+  for (int k = 0; k < m->colonies[0].memberCount; ++k)
+    m->tumbits[m->colonies[0].members[k]].score = 10 * (k + 1);  // mean 35
+  ScoreboxDialog box(*m, nullptr);
+  box.notify(ScoreboxDialog::kRefresh);
+  EXPECT_EQ(box.findChild<QLabel*>("101")->text(), "35");
+  EXPECT_EQ(box.findChild<QLabel*>("102")->text(), "0");
+  EXPECT_EQ(m->colonies[1].averageScore, 0);
+  m->colonies[0].averageScore = 77;
+  box.notify(ScoreboxDialog::kLastGreen);
+  EXPECT_EQ(box.findChild<QLabel*>("107")->text(), "77");
+  m->tumbits[m->world.selectedTumbit].score = -1234;
+  box.notify(ScoreboxDialog::kRefresh);
+  EXPECT_EQ(box.findChild<QLabel*>("104")->text(), "-1234");
+  EXPECT_EQ(box.findChild<QLabel*>("112")->text(), "Curr");
+  EXPECT_EQ(box.findChild<QLabel*>("113")->text(), "Last");
+}
+
+TEST(Graph, CaptionsAtZoomAndAfterNow) {
+  GraphHistory g;
+  g.graphZoom = 32;
+  EXPECT_EQ(graphTitle(g, 120).toStdString(),
+            "Graph Dialog.    Generation: 0 to 120.  Score: - 1000 to 1000");
+  g.graphZoom = 640;
+  EXPECT_TRUE(graphTitle(g, 120).endsWith("Score: - 50 to 50"));
+  // now between from and to shows now as the upper bound.
+  g.graphZoom = 100;
+  g.graphCount = 40;
+  EXPECT_EQ(graphTitle(g, 120).toStdString(),
+            "Graph Dialog.    Generation: 0 to 40.  Score: - 320 to 320");
+  g.graphPage = 2;
+  g.graphOffset = 10;
+  EXPECT_TRUE(graphTitle(g, 100).contains("Generation: 2010 to 2040."));
+}
+
+TEST(Graph, WindowOf300PixelsShows100Entries) {
+  auto m = started();
+  GraphDialog d(*m, nullptr);
+  d.resize(300 + d.vertical()->sizeHint().width(), 200);
+  d.show();
+  d.reinitialise();
+  ASSERT_GT(d.columns(), 0);
+  // The canvas is the client area less the vertical scroll bar.
+  const int canvasWidth = d.width() - d.vertical()->width();
+  EXPECT_EQ(d.columns(), canvasWidth / 3);
+  EXPECT_EQ(d.horizontal()->maximum(), 1000 - d.columns());
+  EXPECT_EQ(d.picture().width(), 1000);
+  EXPECT_EQ(d.picture().height(), d.rows());
+  // Score 0 on the middle row; an empty colony's -32001 falls off the picture.
+  EXPECT_EQ(d.rowOf(0), d.rows() / 2);
+  EXPECT_GE(d.rowOf(-32001), d.rows());
+  m->colonies[0].averageScore = 500;
+  m->colonies[1].averageScore = -500;
+  recordGraphPoint(*m);
+  d.notify(GraphDialog::kNewPoint);
+  EXPECT_EQ(d.picture().pixel(0, d.rowOf(500)), qRgb(0, 255, 0));
+  EXPECT_EQ(d.picture().pixel(0, d.rowOf(-500)), qRgb(255, 0, 0));
+  EXPECT_TRUE(d.windowTitle().startsWith("Graph Dialog."));
+  // Zooming with the vertical bar replots: the same score moves away from the middle.
+  const int before = d.rowOf(500);
+  d.vertical()->setValue(641 - 64);
+  EXPECT_EQ(m->graph.graphZoom, 64);
+  EXPECT_LT(d.rowOf(500), before);
+}
+
+TEST(Graph, NewPointWithNoEntriesDrawsNothing) {
+  auto m = started();
+  GraphDialog d(*m, nullptr);
+  const QImage before = d.picture();
+  d.notify(GraphDialog::kNewPoint);
+  EXPECT_EQ(d.picture(), before);
+}
+
+TEST(Graph, PageTurnResetsScrollPosition) {
+  auto m = started();
+  GraphDialog d(*m, nullptr);
+  d.horizontal()->setValue(300);
+  EXPECT_EQ(m->graph.graphOffset, 300);
+  for (int i = 0; i < 1000; ++i) recordGraphPoint(*m);
+  d.notify(GraphDialog::kNewPoint);
+  EXPECT_EQ(d.horizontal()->value(), 0);
+  EXPECT_EQ(m->graph.graphOffset, 0);
+}
+
+class GeneViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m = started();
+    GeneViewerDialog::memory() = GeneViewerDialog::Memory();
+  }
+  std::unique_ptr<Model> m;
+};
+
+TEST_F(GeneViewerTest, MotherAloneKeepsEarlierFatherAndChild) {
+  uint8_t t[3] = {1, 6, 6};
+  setPopulations(*m, t);
+  m->world.selectedTumbit = m->colonies[0].members[0];
+  GeneViewerDialog d(*m, nullptr);
+  EXPECT_EQ(d.choice(GeneViewerDialog::Mother).slot, m->colonies[0].members[0]);
+  EXPECT_EQ(d.choice(GeneViewerDialog::Father).slot, 0);
+  EXPECT_EQ(d.choice(GeneViewerDialog::Child).slot, 0);
+  EXPECT_EQ(d.windowTitle(), "Gene Viewer Dialog.  Timed Breeding is Paused.");
+}
+
+TEST_F(GeneViewerTest, ChoosesFromTheMothersColonyAndCyclesRanks) {
+  m->world.selectedTumbit = m->colonies[1].members[2];
+  GeneViewerDialog d(*m, nullptr);
+  const Colony& red = m->colonies[1];
+  EXPECT_EQ(d.choice(GeneViewerDialog::Mother).place, 2);
+  EXPECT_EQ(d.choice(GeneViewerDialog::Father).slot, red.members[0]);
+  EXPECT_EQ(d.choice(GeneViewerDialog::Child).slot, red.members[1]);
+  auto* rank = d.findChild<QRadioButton*>("605");
+  auto* colony = d.findChild<QRadioButton*>("606");
+  EXPECT_EQ(colony->text(), "Red Colony");
+  EXPECT_EQ(rank->text(), "Rank = 3");
+  for (int i = 0; i < 3; ++i) rank->click();
+  EXPECT_EQ(rank->text(), "Rank = 6");
+  rank->click();
+  EXPECT_EQ(rank->text(), "Rank = 1");  // back to the first member
+  colony->click();
+  EXPECT_EQ(colony->text(), "Blue Colony");
+  EXPECT_EQ(d.choice(GeneViewerDialog::Mother).slot, m->colonies[2].members[0]);
+}
+
+TEST_F(GeneViewerTest, OneColonyStaysPut) {
+  uint8_t t[3] = {9, 0, 0};
+  setPopulations(*m, t);
+  m->world.selectedTumbit = m->colonies[0].members[0];
+  GeneViewerDialog d(*m, nullptr);
+  d.findChild<QRadioButton*>("606")->click();
+  EXPECT_EQ(d.findChild<QRadioButton*>("606")->text(), "Green Colony");
+}
+
+TEST_F(GeneViewerTest, MutateAtLevelNoneChangesNothingAndCloneCopies) {
+  m->world.selectedTumbit = m->colonies[0].members[0];
+  GeneViewerDialog d(*m, nullptr);
+  const Tumbit& child = m->tumbits[d.choice(GeneViewerDialog::Child).slot];
+  m->colonies[child.colony].mutating = 0;
+  const QImage before = d.strip(GeneViewerDialog::Child);
+  d.findChild<QRadioButton*>("615")->click();
+  d.breed();
+  EXPECT_EQ(d.strip(GeneViewerDialog::Child), before);
+
+  d.findChild<QRadioButton*>("616")->click();
+  d.breed();
+  EXPECT_EQ(d.strip(GeneViewerDialog::Child), d.strip(GeneViewerDialog::Mother));
+  EXPECT_EQ(d.stripPixels(GeneViewerDialog::Child), d.stripPixels(GeneViewerDialog::Mother));
+}
+
+TEST_F(GeneViewerTest, StripLengthsFollowTheGenome) {
+  Tumbit& t = m->tumbits[0];
+  t.tumbitType = kTurmite;
+  setIq(*m, t, 64);
+  setTumbitType(*m, t);
+  express(*m, t);
+  int count = 0;
+  QImage pic = genePicture(t, &count);
+  EXPECT_EQ(count, 512);
+  EXPECT_EQ(pic.pixel(count, 0), qRgb(255, 255, 255));  // undrawn stays white
+  EXPECT_EQ(pic.pixel(0, 0), qRgb(t.genome[0], t.genome[1], t.genome[2]));
+  t.tumbitType = kBoid;
+  setTumbitType(*m, t);
+  express(*m, t);
+  genePicture(t, &count);
+  EXPECT_EQ(count, 6);
+}
+
+}  // namespace
+}  // namespace tumbits
