@@ -89,10 +89,6 @@ EcologyDialog::EcologyDialog(Model& m, QWidget* parent)
     head->setFont(f);
     grid->addWidget(head, 0, t + 1);
   }
-  // A thin rule between the colony columns and the others.
-  auto* rule = new QFrame;
-  rule->setFrameShape(QFrame::VLine);
-  rule->setFrameShadow(QFrame::Sunken);
   for (int e = 0; e < kColonies; ++e) {
     auto* rowName = new QLabel(QString::fromLatin1(kRowNames[e]));
     QFont f = rowName->font();
