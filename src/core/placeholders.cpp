@@ -10,16 +10,6 @@ namespace tumbits {
 
 // behaviour, 3D half.
 
-// boid-like kinds and neighbour geometry.
-void wolfStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-void wolfStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-void beaverStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-void beaverStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-void dogStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-void dogStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-void owlStep2d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-void owlStep3d(Model&, Tumbit& t) { t.candidatePosition = t.movePosition; }
-
 // graph history.
 void recordGraphPoint(Model&) {}
 

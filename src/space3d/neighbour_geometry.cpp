@@ -1,101 +1,137 @@
 #include "space3d/neighbour_geometry.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/model.h"
 #include "core/subsystem_calls.h"
 
+// Arithmetic note. Vector3 computes in double and rounds each result to
+// float. For a single +, -, x, / or square root of floats that is exactly the
+// float operation itself (the double result rounds to the same float), so the
+// per-pair work below uses plain float operations, which the compiler can
+// keep in registers and pack. Only dot, which rounds once after three
+// products and two sums, differs from float arithmetic; it is called as is.
+
 namespace tumbits {
 namespace {
 
+// Four floats handled by one instruction where the target has them; each
+// lane is an ordinary IEEE float operation, so the results are the same as
+// three separate divisions.
+typedef float Float4 __attribute__((vector_size(16)));
+
 // The shorter way across a wrapped axis. A difference of exactly half the
-// extent keeps its sign, so the two members of a pair agree on it.
-int wrapDelta(int d, int extent, int half) {
-  if (d < -half) return d + extent;
-  if (d > half) return d - extent;
-  return d;
+// extent keeps its sign, so the two members of a pair agree on it. Written
+// without branches: in a flock that straddles the seam they would be
+// mispredicted half of the time.
+inline int wrapDelta(int d, int extent, int half) {
+  return d + extent * (static_cast<int>(d < -half) - static_cast<int>(d > half));
 }
 
+// What the loops need of each order position, gathered once so that the
+// quadratic loops do not chase order and the large Tumbit records.
+struct Standing {
+  Tumbit* tumbit;
+  int x, y, z;
+  uint8_t colony;
+  uint8_t boidLike;
+};
+
 // Step 1: the relation of the pair (P at p, Q at q), written to both sides.
-void relatePair(Model& m, Tumbit& P, int p, Tumbit& Q, int q) {
-  const World& w = m.world;
-  int dx = Q.position.x - P.position.x;
-  int dy = Q.position.y - P.position.y;
-  int dz = w.threeD ? Q.position.z - P.position.z : 0;
+inline void relatePair(const World& w, const Standing& sp, int p, const Standing& sq, int q) {
+  int dx = sq.x - sp.x;
+  int dy = sq.y - sp.y;
+  int dz = w.threeD ? sq.z - sp.z : 0;
   if (w.wrapped) {
     dx = wrapDelta(dx, w.worldWidth, w.halfWidth);
     dy = wrapDelta(dy, w.worldHeight, w.halfHeight);
     if (w.threeD) dz = wrapDelta(dz, w.worldDepth, w.halfDepth);
   }
-  const Vector3 d(static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(dz));
-  const float s = dot(d, d);
-  const float r = static_cast<float>(std::sqrt(static_cast<double>(s)));
-  const Vector3 toQ = r > 1e-6 ? divided(d, r) : d;
+  // The squared length of an integer difference is exact in 64 bits; one
+  // rounding to float, as dot(d, d) gives.
+  const int64_t s64 = int64_t{dx} * dx + int64_t{dy} * dy + int64_t{dz} * dz;
+  const float s = static_cast<float>(s64);
+  const float r = std::sqrt(s);
+  // r is 0 or at least 1. At 0 the direction is d itself, (0, 0, 0), which
+  // dividing by 1 leaves as it is: no branch on how crowded the flock is.
+  const float divisor = r > 1e-6f ? r : 1.0f;
+  const Float4 d =
+      Float4{static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(dz), 0.0f} /
+      divisor;
 
+  Tumbit& P = *sp.tumbit;
+  Tumbit& Q = *sq.tumbit;
   P.neighbourSquaredDistances[q] = s;
   Q.neighbourSquaredDistances[p] = s;
   P.neighbourDistances[q] = r;
   Q.neighbourDistances[p] = r;
-  P.neighbourDirections[q] = toQ;
-  Q.neighbourDirections[p] = scaled(-1.0f, toQ);
+  P.neighbourDirections[q] = Vector3(d[0], d[1], d[2]);
+  Q.neighbourDirections[p] = Vector3(-d[0], -d[1], -d[2]);
 }
 
 // Step 2 for one boid-like Tumbit: nearest visible neighbours and the pull
-// of its own crowd.
-void findNeighbours(Model& m, Tumbit& P, int p) {
-  const int n = m.world.population;
-  Vector3 centre;
+// of its own crowd. The two searches are independent; they share one pass
+// over the others, each keeping its own order of operations.
+void findNeighbours(const Standing* standing, int n, int p) {
+  Tumbit& P = *standing[p].tumbit;
+  const float* distance = P.neighbourDistances;
+  const float* squared = P.neighbourSquaredDistances;
+  const Vector3* direction = P.neighbourDirections;
+  const Vector3 heading = P.velocity;
+  const float viewCosine = P.viewCosine;
+  const uint8_t colony = standing[p].colony;
+  const bool second = P.tracksSecondNeighbour != 0;
+
+  Tumbit* nearest = &P;
+  float nearestDistance = kNobodyDistance;
+  Tumbit* secondNearest = &P;
+  float secondDistance = kNobodyDistance;
+  float cx = 0.0f, cy = 0.0f, cz = 0.0f;
   float weightSum = 0.0f;
 
-  P.nearestDistance = kNobodyDistance;
-  P.nearest = &P;
-  if (P.tracksSecondNeighbour) {
-    P.secondDistance = kNobodyDistance;
-    P.secondNearest = &P;
-    for (int q = 0; q < n; ++q) {
-      if (q == p) continue;
-      const float r = P.neighbourDistances[q];
-      // The view test is inclusive: a neighbour right on the edge is seen.
-      if (r < P.secondDistance && dot(P.neighbourDirections[q], P.velocity) >= P.viewCosine) {
-        Tumbit& Q = m.atOrder(q);
-        if (r >= P.nearestDistance) {
-          P.secondNearest = &Q;
-          P.secondDistance = r;
+  for (int q = 0; q < n; ++q) {
+    if (q == p) continue;
+    const float r = distance[q];
+    // The view test is inclusive: a neighbour right on its edge is seen.
+    // Distances are compared first, so the dot is only taken for a
+    // neighbour that would count.
+    if (second) {
+      if (r < secondDistance && dot(direction[q], heading) >= viewCosine) {
+        if (r >= nearestDistance) {
+          secondNearest = standing[q].tumbit;
+          secondDistance = r;
         } else {
-          P.secondNearest = P.nearest;
-          P.secondDistance = P.nearestDistance;
-          P.nearest = &Q;
-          P.nearestDistance = r;
+          secondNearest = nearest;
+          secondDistance = nearestDistance;
+          nearest = standing[q].tumbit;
+          nearestDistance = r;
         }
       }
+    } else if (r < nearestDistance && dot(direction[q], heading) >= viewCosine) {
+      nearest = standing[q].tumbit;
+      nearestDistance = r;
     }
-  } else {
-    for (int q = 0; q < n; ++q) {
-      if (q == p) continue;
-      const float r = P.neighbourDistances[q];
-      if (r < P.nearestDistance && dot(P.neighbourDirections[q], P.velocity) >= P.viewCosine) {
-        P.nearest = &m.atOrder(q);
-        P.nearestDistance = r;
-      }
+
+    // The crowd is every colony mate, seen or not; a mate on the very same
+    // spot has no direction and is left out.
+    if (standing[q].colony == colony && squared[q] > 1e-6) {
+      const float weight = 1.0f / squared[q];
+      weightSum += weight;
+      cx += weight * direction[q].x;
+      cy += weight * direction[q].y;
+      cz += weight * direction[q].z;
     }
   }
 
-  // The crowd is every colony mate, seen or not; a mate on the very same
-  // spot has no direction and is left out.
-  for (int q = 0; q < n; ++q) {
-    if (q == p) continue;
-    if (m.atOrder(q).colony != P.colony) continue;
-    const float s = P.neighbourSquaredDistances[q];
-    if (!(s > 1e-6)) continue;
-    const float weight = 1.0f / s;
-    weightSum = static_cast<float>(static_cast<double>(weightSum) + weight);
-    centre.add(scaled(weight, P.neighbourDirections[q]));
+  P.nearest = nearest;
+  P.nearestDistance = nearestDistance;
+  if (second) {
+    P.secondNearest = secondNearest;
+    P.secondDistance = secondDistance;
   }
-  if (weightSum > 1e-6) {
-    centre = divided(centre, weightSum);
-  } else {
-    centre = Vector3();
-  }
+  Vector3 centre;
+  if (weightSum > 1e-6) centre = Vector3(cx / weightSum, cy / weightSum, cz / weightSum);
   centre.normalize();
   P.flockCentre = centre;
 }
@@ -103,20 +139,23 @@ void findNeighbours(Model& m, Tumbit& P, int p) {
 }  // namespace
 
 void computeNeighbourGeometry(Model& m) {
-  const int n = m.world.population;
+  const World& w = m.world;
+  const int n = w.population;
+  Standing standing[kSlots];
+  for (int i = 0; i < n; ++i) {
+    Tumbit& t = m.atOrder(i);
+    standing[i] = {&t, t.position.x, t.position.y, t.position.z, t.colony, t.boidLike};
+  }
   for (int p = 0; p < n; ++p) {
-    Tumbit& P = m.atOrder(p);
-    if (!P.boidLike) continue;
+    if (!standing[p].boidLike) continue;
     for (int q = 0; q < n; ++q) {
-      Tumbit& Q = m.atOrder(q);
       // Boid-like pairs are done once, from the earlier of the two.
-      if (Q.boidLike && q <= p) continue;
-      relatePair(m, P, p, Q, q);
+      if (standing[q].boidLike && q <= p) continue;
+      relatePair(w, standing[p], p, standing[q], q);
     }
   }
   for (int p = 0; p < n; ++p) {
-    Tumbit& P = m.atOrder(p);
-    if (P.boidLike) findNeighbours(m, P, p);
+    if (standing[p].boidLike) findNeighbours(standing, n, p);
   }
 }
 

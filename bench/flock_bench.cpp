@@ -1,0 +1,53 @@
+// Cost of a simulation cycle when the boid-like kinds fly: the neighbour
+// geometry is computed every cycle, and every Tumbit steers from it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/cycle.h"
+#include "core/model.h"
+#include "core/population.h"
+#include "core/subsystem_calls.h"
+#include "core/tumbit_setup.h"
+
+namespace {
+
+// 27 Tumbits, 9 per colony; `mixed` gives them the six types in turn.
+std::unique_ptr<tumbits::Model> flock(bool mixed) {
+  auto m = std::make_unique<tumbits::Model>();
+  tumbits::startUp(*m, {1010, 700}, 1234);
+  uint8_t targets[3] = {9, 9, 9};
+  tumbits::setPopulations(*m, targets);
+  for (int i = 0; i < m->world.population; ++i) {
+    tumbits::Tumbit& t = m->atOrder(i);
+    t.tumbitType = static_cast<uint8_t>(mixed ? i % 6 : tumbits::kBoid);
+    tumbits::setTumbitType(*m, t);
+    tumbits::express(*m, t);
+  }
+  // Past the start, so the flocks have formed.
+  for (int i = 0; i < 2000; ++i) tumbits::runCycle(*m);
+  return m;
+}
+
+void BM_Cycle27Boids(benchmark::State& state) {
+  auto m = flock(false);
+  for (auto _ : state) tumbits::runCycle(*m);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Cycle27Boids);
+
+void BM_CycleMixedTypes(benchmark::State& state) {
+  auto m = flock(true);
+  for (auto _ : state) tumbits::runCycle(*m);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CycleMixedTypes);
+
+void BM_NeighbourGeometry27(benchmark::State& state) {
+  auto m = flock(false);
+  for (auto _ : state) tumbits::computeNeighbourGeometry(*m);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NeighbourGeometry27);
+
+}  // namespace
