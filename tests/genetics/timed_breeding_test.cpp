@@ -351,3 +351,59 @@ TEST(TimedBreedingGolden, BreedingOfTheStartWorldIsReproducible) {
 
 }  // namespace
 }  // namespace tumbits
+
+namespace tumbits {
+namespace {
+
+class OpenTools : public Platform {
+ public:
+  bool isToolOpen(ToolWindow w) const override { return w == open; }
+  ToolWindow open = ToolWindow::Count;
+};
+
+TEST(TimedBreedingInTheCycle, ADueColonyIsBredUnlessTheGeneViewerHoldsItBack) {
+  auto model = testing::startedModel(31);
+  Model& m = *model;
+  OpenTools tools;
+  m.platform = &tools;
+  Colony& green = m.colonies[kGreen];
+  Colony& red = m.colonies[kRed];
+  green.cyclesBetweenBreeding = 5;
+  red.breedingOn = 0;
+  // Each Green member's genes, by slot, and one Red member's.
+  std::vector<std::vector<uint8_t>> greenGenes(kSlots);
+  for (int q = 0; q < green.memberCount; ++q) {
+    const Tumbit& t = m.tumbits[green.members[q]];
+    greenGenes[t.slot].assign(t.genome, t.genome + kGenomeBytes);
+  }
+  Tumbit& r = m.tumbits[red.members[0]];
+  uint8_t redGenes[kGenomeBytes];
+  std::memcpy(redGenes, r.genome, sizeof redGenes);
+  auto greenMembersChanged = [&] {
+    int n = 0;
+    for (int q = 0; q < green.memberCount; ++q) {
+      const Tumbit& t = m.tumbits[green.members[q]];
+      n += std::memcmp(greenGenes[t.slot].data(), t.genome, kGenomeBytes) != 0;
+    }
+    return n;
+  };
+
+  tools.open = ToolWindow::GeneViewer;
+  for (int i = 0; i < 7; ++i) runCycle(m);
+  EXPECT_EQ(m.world.breedingCounters[kGreen], 7);
+  EXPECT_EQ(greenMembersChanged(), 0);
+
+  tools.open = ToolWindow::Count;
+  runCycle(m);
+  EXPECT_EQ(m.world.breedingCounters[kGreen], 0);
+  for (int q = 0; q < green.memberCount; ++q) {
+    EXPECT_EQ(m.tumbits[green.members[q]].score, 0) << "scores are reset by the breeding";
+  }
+  // Medium mutation alone expects about 12 flips in each member's 1536 bytes.
+  EXPECT_EQ(greenMembersChanged(), green.memberCount);
+  EXPECT_EQ(std::memcmp(redGenes, r.genome, sizeof redGenes), 0);
+  m.platform = &m.headless;
+}
+
+}  // namespace
+}  // namespace tumbits
