@@ -25,7 +25,7 @@ uint16_t& indexAt(Trail3dState& s, int x, int y) {
 // showing the point behind it if it was the nearest one.
 void freeOldest(Model& m, uint16_t e) {
   Trail3dState& s = m.behaviour.trail3d;
-  const TrailPoint& old = s.pool[e];
+  TrailPoint& old = s.pool[e];
   if (old.bodyMark) repaintBodyArea(m, old.x, old.y);
   if (old.x < 0 || old.x >= s.indexWidth || old.y < 0 || old.y >= s.indexHeight) return;
   uint16_t& first = indexAt(s, old.x, old.y);
@@ -33,21 +33,19 @@ void freeOldest(Model& m, uint16_t e) {
     if (old.next == kNoPoint) {
       if (old.colourIndex != 0) writePixel(m, old.x, old.y, m.world.backgroundColour);
     } else {
-      const uint8_t shown = s.pool[old.next].colourIndex & kColourIndexMask;
-      writePixel(m, old.x, old.y, m.behaviour.baseColors[shown]);
+      TrailPoint& behind = s.pool[old.next];
+      behind.previous = kNoPoint;
+      writePixel(m, old.x, old.y, m.behaviour.baseColors[behind.colourIndex & kColourIndexMask]);
     }
     first = old.next;
-    return;
+  } else if (old.previous != kNoPoint) {
+    // Behind the nearest point the picture does not change.
+    s.pool[old.previous].next = old.next;
+    if (old.next != kNoPoint) s.pool[old.next].previous = old.previous;
   }
-  // Behind the nearest point the picture does not change. An entry that is on
-  // no list at all (forgotten by a clear, or beyond a shortened ring) is
-  // simply not found.
-  for (uint16_t p = first; p != kNoPoint; p = s.pool[p].next) {
-    if (s.pool[p].next == e) {
-      s.pool[p].next = old.next;
-      return;
-    }
-  }
+  // Otherwise the entry is on no list (forgotten by a clear, or never used).
+  old.next = kNoPoint;
+  old.previous = kNoPoint;
 }
 
 enum class Shown : uint8_t { Hidden, FirstOfEmpty, FirstOfMany };
@@ -71,12 +69,14 @@ Shown linkPoint(Model& m, int x, int y, int z, uint8_t colourIndex, uint8_t body
 
   Shown shown;
   uint16_t& first = indexAt(s, x, y);
+  p.previous = kNoPoint;
   if (first == kNoPoint) {
     p.next = kNoPoint;
     first = n;
     shown = Shown::FirstOfEmpty;
   } else if (s.pool[first].z >= z) {
     p.next = first;
+    s.pool[first].previous = n;
     first = n;
     shown = Shown::FirstOfMany;
   } else {
@@ -85,6 +85,8 @@ Shown linkPoint(Model& m, int x, int y, int z, uint8_t colourIndex, uint8_t body
       before = s.pool[before].next;
     }
     p.next = s.pool[before].next;
+    p.previous = before;
+    if (p.next != kNoPoint) s.pool[p.next].previous = n;
     s.pool[before].next = n;
     shown = Shown::Hidden;
   }
@@ -134,6 +136,10 @@ void clearDepthIndex(Model& m) {
   Trail3dState& s = m.behaviour.trail3d;
   if (!s.depthIndex) return;
   std::fill_n(s.depthIndex.get(), static_cast<size_t>(s.indexWidth) * s.indexHeight, kNoPoint);
+  // The old points keep their contents but belong to no list any more.
+  if (s.pool) {
+    for (int i = 0; i < kTrailPoolEntries; ++i) s.pool[i].previous = kNoPoint;
+  }
 }
 
 void insertPoint(Model& m, int x, int y, int z, Colour colour, Tumbit& t) {

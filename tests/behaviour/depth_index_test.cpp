@@ -291,12 +291,15 @@ TEST(DepthIndexRun, FullHdRunKeepsEveryListSortedAndComplete) {
     for (int x = 0; x < s.indexWidth; ++x) {
       const auto points = pointsOn(*m, x, y);
       int lastZ = -1;
+      uint16_t before = kNoPoint;
       for (uint16_t p : points) {
         const TrailPoint& e = s.pool[p];
         ASSERT_EQ(e.x, x);
         ASSERT_EQ(e.y, y);
         ASSERT_GE(e.z, lastZ);
+        ASSERT_EQ(e.previous, before);
         lastZ = e.z;
+        before = p;
         ASSERT_TRUE(seen.insert(p).second) << "entry " << p << " on two lists";
       }
       // An uncovered pixel, or one whose nearest point is an edge, shows the
@@ -310,6 +313,8 @@ TEST(DepthIndexRun, FullHdRunKeepsEveryListSortedAndComplete) {
   }
   EXPECT_EQ(seen.size(), 5000u);
   for (uint16_t p : seen) EXPECT_LT(p, 5000);
+  // Nothing outside the ring in use is on a list.
+  for (int p = 5000; p < kTrailPoolEntries; ++p) ASSERT_EQ(s.pool[p].previous, kNoPoint);
 }
 
 }  // namespace
