@@ -1,0 +1,79 @@
+#include "persist/file_commands.h"
+
+#include "behaviour/furniture.h"
+#include "core/model.h"
+#include "core/tumbit_setup.h"
+#include "persist/after_load.h"
+#include "persist/file_formats.h"
+#include "persist/randomize.h"
+
+namespace tumbits {
+namespace {
+
+bool endsWithNoCase(std::string_view s, std::string_view tail) {
+  if (s.size() < tail.size()) return false;
+  s.remove_prefix(s.size() - tail.size());
+  for (size_t k = 0; k < tail.size(); ++k) {
+    char c = s[k];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != tail[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+WorldFileKind worldFileKind(std::string_view path) {
+  if (endsWithNoCase(path, ".kex")) return WorldFileKind::Experiment;
+  if (endsWithNoCase(path, ".kl")) return WorldFileKind::Params;
+  return WorldFileKind::Unknown;
+}
+
+void clearScreen(Model& m) {
+  clearWorld(m);
+  refurnishWorld(m);
+}
+
+bool openWorldFile(Model& m, const std::string& path, std::string* why) {
+  const WorldFileKind kind = worldFileKind(path);
+  if (kind == WorldFileKind::Unknown) {
+    if (why) *why = "not a .kex or .kl file";
+    return false;
+  }
+  const bool experiment = kind == WorldFileKind::Experiment;
+  const bool loaded = experiment ? loadExperiment(m, path, why) : loadParams(m, path, why);
+  if (loaded) afterLoad(m);
+  rebuildWorldAndCa(m, experiment);
+  clearScreen(m);
+  return loaded;
+}
+
+bool saveWorldFile(Model& m, const std::string& path, std::string* why) {
+  switch (worldFileKind(path)) {
+    case WorldFileKind::Experiment:
+      return saveExperiment(m, path, why);
+    case WorldFileKind::Params:
+      return saveParams(m, path, why);
+    default:
+      if (why) *why = "not a .kex or .kl file";
+      return false;
+  }
+}
+
+void rollWorld(Model& m, int id, std::optional<uint16_t> seed) {
+  if (id >= kRandomizeEverything && id <= kRandomizeTumbit) {
+    m.platform->showLastFile("RANDOM PARAMETERS");
+  }
+  if (seed && id >= kRandomizeEverything && id <= kRandomizeTumbit) {
+    randomizeWithSeed(m, id, *seed);
+  } else {
+    randomize(m, id);
+  }
+  if (id == kRandomizeEverything || id == kRandomizeWorld) rebuildWorldAndCa(m, false);
+  if (id == kRandomizeEverything || id == kRandomizeWorld || id == kRandomizeTumbit ||
+      id == kRandomizePositions) {
+    clearScreen(m);
+  }
+}
+
+}  // namespace tumbits

@@ -1,0 +1,39 @@
+#pragma once
+// The model's side of the file and randomize commands, in the order the
+// main window runs them: what a headless run (tumbits-batch) does in place
+// of the menu, and what the GUI can call before it refreshes its windows.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tumbits {
+
+struct Model;
+
+enum class WorldFileKind : uint8_t { Unknown, Params, Experiment };
+
+// ".kl" a parameter set, ".kex" an experiment, in any case of letters.
+WorldFileKind worldFileKind(std::string_view path);
+
+// "Clear Screen" on the model: the world surface cleared and its furniture
+// laid again.
+void clearScreen(Model& m);
+
+// "Open Params" or "Open Experiment" by the file's extension: the load and,
+// when it is accepted, afterLoad; then, accepted or not, the world buffers
+// and a running CA rebuilt (the CA seeded after params, blanked after an
+// experiment) and the screen cleared. False with a reason when the file was
+// refused; the world then is as it was, only cleared.
+bool openWorldFile(Model& m, const std::string& path, std::string* why = nullptr);
+
+// "Save Params" or "Save Experiment" by the file's extension.
+bool saveWorldFile(Model& m, const std::string& path, std::string* why = nullptr);
+
+// A randomize command with what follows it on the model: the world buffers
+// and the CA after a world roll, and the screen cleared after the rolls that
+// move or change Tumbits. A given seed replaces the clock's (ids 18..22).
+void rollWorld(Model& m, int id, std::optional<uint16_t> seed = std::nullopt);
+
+}  // namespace tumbits

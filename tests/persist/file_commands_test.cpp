@@ -1,0 +1,93 @@
+#include "persist/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ca/ca_state.h"
+#include "ca/cellular_automaton.h"
+#include "core/model.h"
+#include "persist/file_formats.h"
+#include "persist/randomize.h"
+#include "persist_fixture.h"
+
+namespace tumbits {
+namespace {
+
+using testing::startedModel;
+using testing::TempDir;
+
+TEST(FileCommands, KindsByExtensionInAnyCase) {
+  EXPECT_EQ(worldFileKind("a.kex"), WorldFileKind::Experiment);
+  EXPECT_EQ(worldFileKind("/x/ACTIVE.KEX"), WorldFileKind::Experiment);
+  EXPECT_EQ(worldFileKind("start.kl"), WorldFileKind::Params);
+  EXPECT_EQ(worldFileKind("B.Kl"), WorldFileKind::Params);
+  EXPECT_EQ(worldFileKind("one.tum"), WorldFileKind::Unknown);
+  EXPECT_EQ(worldFileKind("kl"), WorldFileKind::Unknown);
+}
+
+int liveCells(const Model& m) {
+  const uint8_t* cells = caInput(m);
+  int live = 0;
+  for (int k = 0; k < m.world.caWidth * m.world.caHeight; ++k) live += cells[k] != 0;
+  return live;
+}
+
+TEST(FileCommands, OpeningAFileWithTheCaOnRevalidatesItAndSeedsOrBlanksIt) {
+  TempDir dir;
+  auto source = startedModel(1234);
+  source->world.caMode = 2;
+  source->world.caWidth = 2000;  // no command makes this; a hand-edited file might
+  source->world.caHeight = 1600;
+  ASSERT_TRUE(saveWorldFile(*source, dir.file("big.kl")));
+  ASSERT_TRUE(saveWorldFile(*source, dir.file("big.kex")));
+
+  auto m = startedModel(5);
+  std::string why;
+  ASSERT_TRUE(openWorldFile(*m, dir.file("big.kl"), &why)) << why;
+  EXPECT_EQ(m->world.caMode, 2);
+  EXPECT_LE(m->world.caWidth * m->world.caHeight, kCaCapacity);
+  EXPECT_GT(liveCells(*m), 0);  // params: the CA is seeded
+
+  ASSERT_TRUE(openWorldFile(*m, dir.file("big.kex"), &why)) << why;
+  EXPECT_LE(m->world.caWidth * m->world.caHeight, kCaCapacity);
+  EXPECT_EQ(liveCells(*m), 0);  // experiment: the CA is blank
+}
+
+TEST(FileCommands, ARefusedOpenKeepsTheWorldAndSaysWhy) {
+  TempDir dir;
+  {
+    std::ofstream f(dir.file("bad.kex"), std::ios::binary);
+    f << "1\r\n2\r\n";
+  }
+  auto m = startedModel(5);
+  const std::string before = experimentText(*m);
+  std::string why;
+  EXPECT_FALSE(openWorldFile(*m, dir.file("bad.kex"), &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(experimentText(*m), before);
+  EXPECT_FALSE(openWorldFile(*m, dir.file("bad.tum"), &why));
+  EXPECT_EQ(why, "not a .kex or .kl file");
+  EXPECT_FALSE(saveWorldFile(*m, dir.file("x.txt"), &why));
+}
+
+TEST(FileCommands, ASavedExperimentOpensToTheSameWorld) {
+  TempDir dir;
+  auto a = startedModel(1234);
+  rollWorld(*a, kRandomizeEverything, 77);
+  ASSERT_TRUE(saveWorldFile(*a, dir.file("rolled.kex")));
+  auto b = startedModel(9);
+  std::string why;
+  ASSERT_TRUE(openWorldFile(*b, dir.file("rolled.kex"), &why)) << why;
+  ASSERT_TRUE(saveWorldFile(*b, dir.file("again.kex")));
+  std::ifstream f1(dir.file("rolled.kex"), std::ios::binary);
+  std::ifstream f2(dir.file("again.kex"), std::ios::binary);
+  const std::string t1((std::istreambuf_iterator<char>(f1)), std::istreambuf_iterator<char>());
+  const std::string t2((std::istreambuf_iterator<char>(f2)), std::istreambuf_iterator<char>());
+  // Only the scores differ: a load starts every Tumbit again at 0, and the
+  // rolled world had none yet either.
+  EXPECT_EQ(t1, t2);
+}
+
+}  // namespace
+}  // namespace tumbits
