@@ -1,8 +1,14 @@
 #pragma once
-// The GUI side of the simulation's platform seam: the window picture the
-// simulation draws into, which the world view presents at display rate.
+// The GUI side of the simulation's platform seam. It keeps the window
+// picture (a QImage of the client area) that the simulation draws into and
+// the world view presents at display rate, and hands everything else to
+// hooks that the main window and the other GUI parts (tool windows, lens,
+// sound, mouse tools) install. A hook left empty behaves as the headless
+// platform does.
 
 #include <QImage>
+
+#include <functional>
 
 #include "core/platform.h"
 
@@ -10,13 +16,56 @@ namespace tumbits {
 
 class QtPlatform : public Platform {
  public:
+  struct Hooks {
+    std::function<bool(ToolWindow)> isToolOpen;
+    std::function<void(ToolWindow, int)> notifyTool;
+    std::function<void(int)> mainWindowCommand;
+    std::function<void(const char*)> showLastFile;
+    std::function<void()> repaintWindow;
+    std::function<void(int, int)> scrollViewTo;
+    std::function<void()> refreshLens;
+    std::function<bool()> lensOn;
+    std::function<bool(int&, int&, int&, int&)> lensRectangle;
+    std::function<void(int)> playEventSound;
+    std::function<void(int)> playVoiceNote;
+    std::function<void()> beep;
+    std::function<CursorPoint()> cursorPosition;
+    std::function<void(CursorPoint)> setCursorPosition;
+    // The body pictures (2D 0..27, 3D 0..7); null draws nothing.
+    std::function<const QImage*(int picture, bool threeD)> bodyPicture;
+  };
+
   explicit QtPlatform(QSize clientSize);
+
+  Hooks& hooks() { return hooks_; }
 
   void windowPixel(int wx, int wy, uint32_t rgb) override;
   void windowChanged() override { dirty_ = true; }
+  void windowBlock(int wx, int wy, int w, int h, const uint32_t* src, int srcStride) override;
+  void repaintWindow() override;
+  void scrollViewTo(int x, int y) override;
+  void windowBody(int picture, bool threeD, int wx, int wy) override;
+  bool lensRectangle(int& left, int& top, int& right, int& bottom) const override;
+
+  bool isToolOpen(ToolWindow w) const override;
+  void notifyTool(ToolWindow w, int command) override;
+  void mainWindowCommand(int command) override;
+  void showLastFile(const char* name) override;
+  void refreshLens() override;
+  bool lensOn() const override;
+
+  void playEventSound(int index) override;
+  void playVoiceNote(int note) override;
+  void beep() override;
+
+  CursorPoint cursorPosition() const override;
+  void setCursorPosition(CursorPoint p) override;
+  int clientWidth() const override { return picture_.width(); }
+  int clientHeight() const override { return picture_.height(); }
 
   QImage& picture() { return picture_; }
   const QImage& picture() const { return picture_; }
+  // A new, black picture of the client size (the caller repaints it).
   void resizePicture(QSize clientSize);
   // True once since the last call if anything was drawn.
   bool takeDirty() {
@@ -24,10 +73,12 @@ class QtPlatform : public Platform {
     dirty_ = false;
     return d;
   }
+  bool dirty() const { return dirty_; }
 
  private:
   QImage picture_;
   bool dirty_ = true;
+  Hooks hooks_;
 };
 
 }  // namespace tumbits

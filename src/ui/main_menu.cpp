@@ -1,0 +1,173 @@
+#include "ui/main_menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ui/command_ids.h"
+
+namespace tumbits {
+
+MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::move(sink)) {
+  using namespace cmd;
+
+  QMenu* file = bar->addMenu("&File");
+  popups_["&File"] = file;
+  QMenu* open = addPopup(file, "&Open");
+  add(open, kOpenExperiment, "Open &Experiment");
+  add(open, kOpenParams, "Open &Params");
+  add(open, kOpenIndividual, "Open &Individual");
+  QMenu* save = addPopup(file, "&Save");
+  add(save, kSaveExperiment, "Save &Experiment (200 K)");
+  add(save, kSaveParams, "Save &Params (1 K)");
+  add(save, kSaveIndividual, "Save &Individual (8 K)");
+  QMenu* roll = addPopup(file, "&Randomize");
+  add(roll, kRandomizeWorld, "&World Params");
+  add(roll, kRandomizeTumbits, "&Tumbit Params");
+  add(roll, kRandomizeGenes, "Tumbit &Genes");
+  add(roll, kRandomizeEcology, "&Ecology Params");
+  add(roll, kRandomizeColonies, "&Colony Params");
+  add(roll, kRandomizePositions, "&Positions");
+  add(roll, kRandomizeEverything, "E&verything");
+  roll->addSeparator();
+  QMenu* keep = addPopup(roll, "But &Don't Randomize:");
+  add(keep, kKeepBodyIcons, "&Body Icons", true);
+  add(keep, kKeepDimensionality, "&Dimensionality", true);
+  add(keep, kKeepWalls, "&Walls", true);
+  add(keep, kKeepTumbitType, "&Tumbit Type", true);
+  add(keep, kKeepCas, "&CAs", true);
+  file->addSeparator();
+  add(file, kClearScreen, "&Clear Screen");
+  file->addSeparator();
+  add(file, kExit, "E&xit");
+
+  QMenu* controls = bar->addMenu("&Controls");
+  popups_["&Controls"] = controls;
+  add(controls, kWorldDialog, "&World...");
+  add(controls, kEcologyDialog, "&Ecology...", true);
+  add(controls, kColoniesDialog, "&Colonies...", true);
+  add(controls, kIndividualsDialog, "&Individuals...", true);
+  controls->addSeparator();
+  QMenu* cas = addPopup(controls, "C&As");
+  add(cas, kCaOn, "CA O&n", true);
+  add(cas, kCaOff, "CA &Off", true);
+  cas->addSeparator();
+  static const char* const kRules[] = {"&Rug",         "&Life", "&Brain", "&Faders",
+                                       "&Zhabotinsky", "&Melt", "&Vote"};
+  for (int r = 0; r < 7; ++r) add(cas, kRuleFirst + r, kRules[r], true);
+  add(cas, kRuleLast, "R&anch", true);
+  cas->addSeparator();
+  add(cas, kHighLambda, "&High Lambda", true);
+  add(cas, kMediumLambda, "&Medium Lambda", true);
+  add(cas, kLowLambda, "&Low Lambda", true);
+  cas->addSeparator();
+  static const char* const kPalettes[] = {"Standard", "Random", "Faders", "Melt"};
+  for (int p = 0; p < 4; ++p) add(cas, kPaletteFirst + p, kPalettes[p], true);
+  cas->addSeparator();
+  add(cas, kTumbitsOn, "&Tumbits On", true);
+  add(cas, kCaWrap, "CA &Wrap", true);
+  add(cas, kStretchableCa, "Str&etchable CA", true);
+  cas->addSeparator();
+  add(cas, kSeedCa, "&Seed the CA");
+  add(cas, kBlankCa, "Blan&k the CA");
+  add(cas, kResizeCaToWindow, "Resi&ze CA to Window");
+  add(cas, kLessCells, "&Less Cells");
+  add(cas, kMoreCells, "&More Cells");
+  QMenu* speed = addPopup(controls, "&Speed");
+  add(speed, kSingleStep, "Single S&tep", true);
+  add(speed, kSlow, "&Slow", true);
+  add(speed, kFast, "&Fast", true);
+
+  QMenu* tools = bar->addMenu("&Tools");
+  popups_["&Tools"] = tools;
+  add(tools, kScorebox, "&Scorebox...", true);
+  add(tools, kGraph, "&Graph...", true);
+  add(tools, kGeneViewer, "Gene &Viewer...", true);
+  add(tools, kSound, "Sou&nd...", true);
+  tools->addSeparator();
+  add(tools, kBlackBackground, "Black Background", true);
+  add(tools, kWhiteBackground, "White Background", true);
+  tools->addSeparator();
+  QMenu* cursors = addPopup(tools, "&Cursors");
+  add(cursors, kToolPick, "&Pick", true);
+  add(cursors, kToolCopy, "&Copy", true);
+  add(cursors, kToolIsolate, "&Isolate", true);
+  add(cursors, kToolZap, "&Zap", true);
+  add(cursors, kToolDrag, "&Drag", true);
+  add(cursors, kToolLens, "&Lens", true);
+  add(tools, kLensOn, "Lens O&n", true);
+  add(tools, kLensOff, "Lens &Off", true);
+  QMenu* lens = addPopup(tools, "&Lens Properties");
+  add(lens, kFinerLensPixels, "&Finer Lens Pixels");
+  add(lens, kCoarserLensPixels, "&Coarser Lens Pixels");
+  add(lens, kSmallerLens, "&Smaller Lens");
+  add(lens, kBiggerLens, "&Bigger Lens");
+  add(lens, kFullscreenLens, "&Fullscreen Lens", true);
+
+  QMenu* help = bar->addMenu("&Help");
+  popups_["&Help"] = help;
+  add(help, kHelpOnHelp, "Help on &Help");
+  add(help, kHelpOnTumbits, "Help on &Tumbits");
+  help->addSeparator();
+  add(help, kAbout, "&About Tumbits");
+}
+
+QMenu* MainMenu::addPopup(QMenu* parent, const QString& title) {
+  QMenu* m = parent->addMenu(title);
+  popups_[title] = m;
+  return m;
+}
+
+QAction* MainMenu::add(QMenu* menu, int id, const QString& text, bool checkable) {
+  QAction* a = menu->addAction(text);
+  a->setCheckable(checkable);
+  a->setData(id);
+  a->setObjectName(QString::number(id));
+  actions_[id] = a;
+  connect(a, &QAction::triggered, this, [this, a, id](bool checked) {
+    // Undo Qt's own toggle: the handler decides the mark.
+    if (a->isCheckable()) {
+      a->blockSignals(true);
+      a->setChecked(!checked);
+      a->blockSignals(false);
+    }
+    if (sink_) sink_(id);
+  });
+  return a;
+}
+
+QAction* MainMenu::action(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainMenu::setChecked(int id, bool on) {
+  if (QAction* a = action(id)) a->setChecked(on);
+}
+
+bool MainMenu::isChecked(int id) const {
+  QAction* a = action(id);
+  return a != nullptr && a->isChecked();
+}
+
+void MainMenu::checkOnly(int first, int last, int marked) {
+  for (int id = first; id <= last; ++id) setChecked(id, id == marked);
+}
+
+QString MainMenu::text(int id) const {
+  QAction* a = action(id);
+  return a ? a->text() : QString();
+}
+
+std::vector<int> MainMenu::ids() const {
+  std::vector<int> out;
+  for (const auto& [id, a] : actions_) out.push_back(id);
+  return out;
+}
+
+QMenu* MainMenu::popup(const QString& title) const {
+  auto it = popups_.find(title);
+  return it == popups_.end() ? nullptr : it->second;
+}
+
+}  // namespace tumbits

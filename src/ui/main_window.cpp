@@ -1,0 +1,300 @@
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+
+#include "behaviour/furniture.h"
+#include "behaviour/stereo.h"
+#include "behaviour/world_surface.h"
+#include "ca/ca_commands.h"
+#include "ca/ca_palette.h"
+#include "ca/cellular_automaton.h"
+#include "core/tumbit_setup.h"
+#include "persist/after_load.h"
+#include "persist/file_formats.h"
+#include "persist/profile.h"
+#include "persist/settings.h"
+#include "ui/artwork.h"
+#include "ui/command_ids.h"
+#include "ui/main_menu.h"
+#include "ui/qt_platform.h"
+#include "ui/tool_windows.h"
+#include "ui/world_view.h"
+
+namespace tumbits {
+
+namespace {
+
+constexpr const char* kCaption = "TUMBITS!";
+
+}  // namespace
+
+ScreenMetrics screenMetricsFor(QSize screen, int titleBarHeight, int menuBarHeight,
+                               int scrollBarExtent) {
+  // A full-screen window's client area is the screen less its caption; the
+  // world fills what is left inside the scroll bars and the menu bar.
+  ScreenMetrics s;
+  s.clientWidth = screen.width() + 1 - scrollBarExtent;
+  s.clientHeight = screen.height() - titleBarHeight + 1 - scrollBarExtent - menuBarHeight;
+  if (s.clientWidth < 24) s.clientWidth = 24;
+  if (s.clientHeight < 24) s.clientHeight = 24;
+  return s;
+}
+
+QString MainWindow::titleFor(const QString& lastFile) {
+  return QStringLiteral("%1   Last File: %2").arg(QString::fromLatin1(kCaption), lastFile);
+}
+
+MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
+    : QMainWindow(parent), m_(m), options_(std::move(options)) {
+  setWindowTitle(kCaption);
+  setWindowIcon(artwork::programIcon());
+  setObjectName("Tumbits");
+
+  platform_ = std::make_unique<QtPlatform>(QSize(640, 480));
+  m_.platform = platform_.get();
+  menu_ = new MainMenu(menuBar(), [this](int id) { dispatch(id); });
+  view_ = new WorldView(m_, *platform_, this);
+  setCentralWidget(view_);
+  run_ = new RunControl(m_, this);
+  run_->presentFrame = [this] { view_->present(); };
+
+  ProfileAccess access;
+  access.readInt = [this](const char* key, int fallback) {
+    return options_.profile ? readSetting(*options_.profile, key, fallback) : fallback;
+  };
+  access.writeInt = [this](const char* key, int value) {
+    if (options_.profile) writeSetting(*options_.profile, key, std::to_string(value));
+  };
+  tools_ = new ToolWindows(this, access);
+  connect(tools_, &ToolWindows::openChanged, this, [this](ToolWindow k, bool open) {
+    menu_->setChecked(toolWindowSpec(k).command, open);
+    // A closing tool window leaves its place on the world to be repainted.
+    if (!open) update();
+  });
+
+  choosePath = [this](const QString& kind, bool save) { return filePath(kind, save); };
+
+  registerCommands();
+  registerToolWindows();
+  installPlatformHooks();
+  create();
+
+  const QSize avail = screen() ? screen()->availableGeometry().size() : QSize(1024, 768);
+  resize(std::min(avail.width() * 3 / 4, int(m_.world.worldWidth)),
+         std::min(avail.height() * 3 / 4, int(m_.world.worldHeight)));
+}
+
+MainWindow::~MainWindow() {
+  run_->stop();
+  if (m_.platform == platform_.get()) m_.platform = &m_.headless;
+}
+
+void MainWindow::installPlatformHooks() {
+  QtPlatform::Hooks& h = platform_->hooks();
+  h.isToolOpen = [this](ToolWindow w) { return tools_->isOpen(w); };
+  h.notifyTool = [this](ToolWindow w, int command) { tools_->notify(w, command); };
+  h.mainWindowCommand = [this](int command) { dispatch(command); };
+  h.showLastFile = [this](const char* name) { showLastFile(QString::fromLocal8Bit(name)); };
+  h.repaintWindow = [this] {
+    view_->paintView();
+    view_->present();
+  };
+  h.scrollViewTo = [this](int x, int y) { view_->scrollTo(x, y); };
+  h.bodyPicture = [](int picture, bool threeD) -> const QImage* {
+    if (threeD) {
+      return picture >= 0 && picture < artwork::kBodyPictures3d ? &artwork::bodyPicture3d(picture)
+                                                                : nullptr;
+    }
+    return picture >= 0 && picture < artwork::kBodyPictures2d ? &artwork::bodyPicture2d(picture)
+                                                              : nullptr;
+  };
+  h.cursorPosition = [this] {
+    const QPoint p = view_->canvas()->mapFromGlobal(QCursor::pos());
+    return CursorPoint{p.x(), p.y()};
+  };
+  h.setCursorPosition = [this](CursorPoint p) {
+    QCursor::setPos(view_->canvas()->mapToGlobal(QPoint(p.x, p.y)));
+  };
+}
+
+void MainWindow::create() {
+  World& w = m_.world;
+  // 1. The world is sized from the screen, not from the window.
+  ScreenMetrics screenSize;
+  if (options_.screen) {
+    screenSize = *options_.screen;
+  } else {
+    QScreen* s = QGuiApplication::primaryScreen();
+    const QSize avail = s ? s->availableGeometry().size() : QSize(1024, 768);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    screenSize = screenMetricsFor(avail, title, menuBar()->sizeHint().height(),
+                                  WorldView::scrollBarExtent());
+  }
+  // 2., 4. Geometry, blocks, seed, order, colonies, eat values, Tumbits with
+  // 6 members per colony, every genome expressed.
+  startUp(m_, screenSize, options_.seed);
+  setProjectionConstants(m_);
+  updateSlicing(m_);
+  // 5. Scroll ranges.
+  view_->setRanges();
+  // 6. The colour table and the CA palette.
+  buildBaseColors(m_);
+  buildPalette(m_, m_.ca.automaton.palette);
+  // 7. The background from the profile.
+  const bool white =
+      options_.profile && (readSetting(*options_.profile, kWhiteBackgroundKey, 0) & 0xFF) != 0;
+  applyBackground(white);
+  // 8.
+  if (!QFileInfo::exists(kActiveExperimentFile)) clearWorld(m_);
+  // 9. A running CA starts seeded inside a blank border.
+  if (w.caMode != 0) {
+    seedCells(m_);
+    setBorder(m_, 0);
+  }
+  // 10. The body pictures: the largest of each set places and erases bodies.
+  int bw = 0, bh = 0;
+  for (int i = 0; i < artwork::kBodyPictures2d; ++i) {
+    bw = std::max(bw, artwork::bodySize2d(i).width());
+    bh = std::max(bh, artwork::bodySize2d(i).height());
+  }
+  m_.behaviour.bodyWidth2d = bw;
+  m_.behaviour.bodyHeight2d = bh;
+  int side = 0;
+  for (int i = 0; i < artwork::kBodyPictures3d; ++i) side = std::max(side, artwork::bodySide3d(i));
+  m_.behaviour.bodyWidth3d = side;
+  m_.behaviour.bodyHeight3d = side;
+  // 11. Food, poison and the border.
+  furnishNewWorld(m_);
+  // 12. The initial parameters, every start.
+  saveParams(m_, kStartParamsFile);
+  // 13. The mask and the sound groups.
+  if (options_.profile) {
+    const StartPreferences prefs = readStartPreferences(*options_.profile);
+    w.randomizerMask = prefs.randomizerMask;
+    w.soundFlag = prefs.soundFlag;
+  }
+  // 14. Check marks.
+  static const int kMaskItems[] = {cmd::kKeepBodyIcons, cmd::kKeepDimensionality,
+                                   cmd::kKeepTumbitType, cmd::kKeepCas, cmd::kKeepWalls};
+  for (int i = 0; i < 5; ++i) menu_->setChecked(kMaskItems[i], (w.randomizerMask & (1 << i)) == 0);
+  syncMenuChecks();
+  menu_->setChecked(cmd::kLensOff, true);
+  menu_->setChecked(cmd::kLensOn, false);
+  setWindowTitle(kCaption);
+}
+
+void MainWindow::startRunning() {
+  std::string why;
+  if (loadExperiment(m_, kActiveExperimentFile, &why)) {
+    afterLoad(m_);
+    rebuildWorldAndCa(m_, false);
+    clearWorld(m_);
+    refurnishWorld(m_);
+  } else {
+    showLastFile("START.KL");
+  }
+  syncMenuChecks();
+  view_->paintView();
+  view_->present();
+  run_->start();
+}
+
+void MainWindow::dispatch(int id) {
+  dispatcher_.dispatch(id);
+}
+
+void MainWindow::showLastFile(const QString& name) {
+  setWindowTitle(titleFor(name));
+}
+
+void MainWindow::applyBackground(bool white) {
+  setWhiteBackground(m_, white);
+  menu_->setChecked(cmd::kBlackBackground, !white);
+  menu_->setChecked(cmd::kWhiteBackground, white);
+}
+
+void MainWindow::syncMenuChecks() {
+  const CaMenuChecks c = caMenuChecks(m_);
+  menu_->setChecked(cmd::kCaOn, c.caOn);
+  menu_->setChecked(cmd::kCaOff, c.caOff);
+  menu_->setChecked(cmd::kTumbitsOn, c.tumbitsOn);
+  menu_->setChecked(cmd::kCaWrap, c.wrap);
+  menu_->setChecked(cmd::kStretchableCa, c.stretched);
+  menu_->checkOnly(cmd::kRuleFirst, cmd::kRuleLast, c.ruleCommand);
+  menu_->checkOnly(cmd::kLowLambda, cmd::kHighLambda, c.lambdaCommand);
+  menu_->checkOnly(cmd::kPaletteFirst, cmd::kPaletteLast, c.paletteCommand);
+  menu_->checkOnly(cmd::kToolPick, cmd::kToolDrag, currentTool_);
+  const SpeedMode s = run_->mode();
+  menu_->setChecked(cmd::kSingleStep, s == SpeedMode::SingleStep);
+  menu_->setChecked(cmd::kSlow, s == SpeedMode::Slow);
+  menu_->setChecked(cmd::kFast, s == SpeedMode::Fast);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* e) {
+  const int key = e->key();
+  if (key == Qt::Key_Control) {
+    ctrlPending_ = true;
+  } else {
+    const bool wasPending = ctrlPending_;
+    ctrlPending_ = false;
+    if (wasPending && key >= Qt::Key_A && key <= Qt::Key_Z) ctrlKey(key);
+  }
+  // Every key press, the Ctrl key too, is a step in Single Step.
+  run_->keyStep();
+  e->accept();
+}
+
+bool MainWindow::confirmExit() {
+  if (exited_) return true;
+  if (exiting_) return false;
+  exiting_ = true;
+  QMessageBox box(QMessageBox::Question, "Ready To Exit Tumbits",
+                  "Save Current Parameters And Genes?",
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  box.setObjectName("exitQuestion");
+  const int answer = whilePaused([&] { return box.exec(); });
+  if (answer != QMessageBox::Yes && answer != QMessageBox::No) {
+    exiting_ = false;
+    return false;
+  }
+  if (answer == QMessageBox::Yes) {
+    std::string why;
+    if (!saveExperiment(m_, kActiveExperimentFile, &why)) {
+      // The run would be lost without a word: say so and stay open.
+      QMessageBox warn(QMessageBox::Warning, "Ready To Exit Tumbits",
+                       QStringLiteral("%1 could not be written: %2\nTumbits goes on running.")
+                           .arg(kActiveExperimentFile, QString::fromStdString(why)),
+                       QMessageBox::Ok, this);
+      whilePaused([&] { return warn.exec(); });
+      exiting_ = false;
+      return false;
+    }
+  }
+  for (const auto& hook : exitHooks) hook();
+  run_->stop();
+  if (options_.profile) writeExitPreferences(*options_.profile, m_);
+  tools_->closeAll({ToolWindow::Scorebox, ToolWindow::Individuals, ToolWindow::GeneViewer,
+                    ToolWindow::Graph, ToolWindow::Sound, ToolWindow::Colonies,
+                    ToolWindow::Ecology});
+  exited_ = true;
+  exiting_ = false;
+  return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  if (confirmExit()) {
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+}  // namespace tumbits

@@ -1,0 +1,345 @@
+// The main window's command handlers: files, randomize, clear screen, the
+// World dialog and tool windows, CAs, speed, backgrounds, cursor tools and
+// the Ctrl keys. Commands of parts that are still to come are routed to
+// handlers that do nothing yet (routePending); those parts replace them.
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "behaviour/furniture.h"
+#include "behaviour/world_surface.h"
+#include "ca/ca_commands.h"
+#include "ca/ca_palette.h"
+#include "ca/cellular_automaton.h"
+#include "core/subsystem_calls.h"
+#include "core/tumbit_setup.h"
+#include "dialogs/colonies_dialog.h"
+#include "dialogs/ecology_dialog.h"
+#include "dialogs/individuals_dialog.h"
+#include "dialogs/world_dialog.h"
+#include "persist/after_load.h"
+#include "persist/file_formats.h"
+#include "persist/randomize.h"
+#include "ui/command_ids.h"
+#include "ui/main_menu.h"
+#include "ui/main_window.h"
+#include "ui/qt_platform.h"
+#include "ui/tool_windows.h"
+#include "ui/world_view.h"
+
+namespace tumbits {
+
+void MainWindow::registerCommands() {
+  CommandDispatcher& d = dispatcher_;
+
+  for (int id : {cmd::kOpenExperiment, cmd::kOpenParams, cmd::kOpenIndividual}) {
+    d.route(id, [this, id] { openFile(id); });
+  }
+  for (int id : {cmd::kSaveExperiment, cmd::kSaveParams, cmd::kSaveIndividual}) {
+    d.route(id, [this, id] { saveFile(id); });
+  }
+  for (int id = cmd::kRandomizeEverything; id <= cmd::kRandomizePositions; ++id) {
+    d.route(id, [this, id] { rollWorld(id); });
+  }
+  for (int id = cmd::kKeepBodyIcons; id <= cmd::kKeepWalls; ++id) {
+    d.route(id, [this, id] { toggleMaskBit(id); });
+  }
+  d.route(cmd::kClearScreen, [this] { clearScreen(); });
+  d.route(cmd::kLineUpTumbits, [this] {
+    lineUpTumbits(m_);
+    view_->present();
+  });
+  d.route(cmd::kExit, [this] { close(); });
+
+  d.route(cmd::kWorldDialog, [this] { worldDialog(); });
+
+  for (int id = cmd::kCaOff; id <= cmd::kCaOn; ++id) d.route(id, [this, id] { caCommand(id); });
+  for (int id = cmd::kTumbitsOn; id <= cmd::kPaletteLast; ++id) {
+    if (id == 1626) continue;
+    d.route(id, [this, id] { caCommand(id); });
+  }
+  for (int id = cmd::kRuleFirst; id <= cmd::kHighLambda; ++id)
+    d.route(id, [this, id] { caCommand(id); });
+
+  for (int id = cmd::kSingleStep; id <= cmd::kFast; ++id) d.route(id, [this, id] { setSpeed(id); });
+
+  d.route(cmd::kBlackBackground, [this] {
+    applyBackground(false);
+    clearScreen();
+  });
+  d.route(cmd::kWhiteBackground, [this] {
+    applyBackground(true);
+    clearScreen();
+  });
+  for (int id = cmd::kToolPick; id <= cmd::kToolDrag; ++id)
+    d.route(id, [this, id] { chooseTool(id); });
+
+  // Still to come from their own parts.
+  for (int id : {cmd::kLensOn, cmd::kLensOff, cmd::kSmallerLens, cmd::kBiggerLens,
+                 cmd::kFullscreenLens, cmd::kCoarserLensPixels, cmd::kFinerLensPixels}) {
+    d.routePending(id, "lens");
+  }
+  for (int id :
+       {cmd::kHelpOnTumbits, cmd::kHelpPaper, cmd::kHelpContact, cmd::kHelpKib, cmd::kHelpOnHelp}) {
+    d.routePending(id, "help");
+  }
+  d.routePending(cmd::kAbout, "about box");
+  for (ToolWindow kind :
+       {ToolWindow::Scorebox, ToolWindow::Graph, ToolWindow::GeneViewer, ToolWindow::Sound}) {
+    const int id = toolWindowSpec(kind).command;
+    if (!d.hasRoute(id)) d.routePending(id, "tool window");
+  }
+}
+
+void MainWindow::registerToolWindows() {
+  auto factory = [this](auto make) {
+    return [this, make](QWidget* parent) {
+      ToolWindowInstance inst;
+      inst.widget = make(m_, parent);
+      return inst;
+    };
+  };
+  tools_->registerFactory(ToolWindow::Ecology, factory([](Model& m, QWidget* p) -> QWidget* {
+                            return new EcologyDialog(m, p);
+                          }));
+  tools_->registerFactory(ToolWindow::Colonies, factory([](Model& m, QWidget* p) -> QWidget* {
+                            return new ColoniesDialog(m, p);
+                          }));
+  tools_->registerFactory(ToolWindow::Individuals, factory([](Model& m, QWidget* p) -> QWidget* {
+                            return new IndividualsDialog(m, p);
+                          }));
+  // A window's command toggles it once its factory exists.
+  for (ToolWindow kind : {ToolWindow::Ecology, ToolWindow::Colonies, ToolWindow::Individuals}) {
+    dispatcher_.route(toolWindowSpec(kind).command, [this, kind] { tools_->toggle(kind); });
+  }
+}
+
+void MainWindow::registerToolWindow(ToolWindow kind, ToolWindowFactory factory) {
+  tools_->registerFactory(kind, std::move(factory));
+  dispatcher_.route(toolWindowSpec(kind).command, [this, kind] { tools_->toggle(kind); });
+}
+
+QString MainWindow::filePath(const QString& kind, bool save) {
+  const QString upper = kind.toUpper();
+  // What the dialog shows is "Kib Files (*.KEX)"; it lists either case.
+  const QString filters =
+      QStringLiteral("Kib Files (*.%1) (*.%2 *.%1);;All Files (*.*) (*)").arg(upper, kind);
+  QFileDialog dialog(this);
+  dialog.setNameFilters(filters.split(";;"));
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setDefaultSuffix(upper);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  const int r = whilePaused([&] { return dialog.exec(); });
+  if (r != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+void MainWindow::openFile(int id) {
+  const bool individual = id == cmd::kOpenIndividual;
+  const QString kind = id == cmd::kOpenParams ? "kl" : id == cmd::kOpenExperiment ? "kex" : "tum";
+  const QString path = choosePath ? choosePath(kind, false) : QString();
+  std::string why;
+  bool refused = false;
+  if (individual) {
+    if (!path.isEmpty()) {
+      Tumbit& t = m_.tumbits[m_.world.selectedTumbit % kSlots];
+      if (loadIndividual(t, path.toStdString(), &why)) {
+        afterIndividualLoad(m_, t);
+      } else {
+        refused = true;
+      }
+    }
+    tools_->reopen(ToolWindow::Individuals);
+    tools_->reopen(ToolWindow::GeneViewer);
+  } else {
+    if (!path.isEmpty()) {
+      const bool ok = id == cmd::kOpenParams ? loadParams(m_, path.toStdString(), &why)
+                                             : loadExperiment(m_, path.toStdString(), &why);
+      if (ok) {
+        afterLoad(m_);
+      } else {
+        refused = true;
+      }
+      rebuildWorldAndCa(m_, id == cmd::kOpenExperiment);
+    }
+    clearScreen();
+    for (ToolWindow k : {ToolWindow::Ecology, ToolWindow::Colonies, ToolWindow::Individuals,
+                         ToolWindow::GeneViewer}) {
+      tools_->reopen(k);
+    }
+    syncMenuChecks();
+  }
+  if (refused) {
+    // The world is as it was; tell the user why the file was not taken.
+    QMessageBox box(QMessageBox::Warning, "TUMBITS!",
+                    QStringLiteral("%1 was not loaded: %2")
+                        .arg(QFileInfo(path).fileName(), QString::fromStdString(why)),
+                    QMessageBox::Ok, this);
+    whilePaused([&] { return box.exec(); });
+  }
+}
+
+void MainWindow::saveFile(int id) {
+  const QString kind = id == cmd::kSaveParams ? "kl" : id == cmd::kSaveExperiment ? "kex" : "tum";
+  const QString path = choosePath ? choosePath(kind, true) : QString();
+  if (path.isEmpty()) return;
+  std::string why;
+  bool ok = false;
+  if (id == cmd::kSaveParams) {
+    ok = saveParams(m_, path.toStdString(), &why);
+  } else if (id == cmd::kSaveExperiment) {
+    ok = saveExperiment(m_, path.toStdString(), &why);
+  } else {
+    ok = saveIndividual(m_.tumbits[m_.world.selectedTumbit % kSlots], path.toStdString(), &why);
+  }
+  if (!ok) {
+    QMessageBox box(QMessageBox::Warning, "TUMBITS!",
+                    QStringLiteral("%1 was not saved: %2")
+                        .arg(QFileInfo(path).fileName(), QString::fromStdString(why)),
+                    QMessageBox::Ok, this);
+    whilePaused([&] { return box.exec(); });
+  }
+}
+
+void MainWindow::rollWorld(int id) {
+  if (id == cmd::kRandomizeGenes) {
+    randomize(m_, id);
+    tools_->reopen(ToolWindow::GeneViewer);
+    return;
+  }
+  if (id == cmd::kRandomizePositions) {
+    randomize(m_, id);
+    clearScreen();
+    return;
+  }
+  showLastFile("RANDOM PARAMETERS");
+  randomize(m_, id);
+  if (id == cmd::kRandomizeEverything || id == cmd::kRandomizeWorld) rebuildWorldAndCa(m_, false);
+  if (id == cmd::kRandomizeEverything || id == cmd::kRandomizeWorld ||
+      id == cmd::kRandomizeTumbits) {
+    clearScreen();
+    tools_->reopen(ToolWindow::Individuals);
+    tools_->reopen(ToolWindow::GeneViewer);
+  }
+  if (id == cmd::kRandomizeEverything || id == cmd::kRandomizeColonies)
+    tools_->reopen(ToolWindow::Colonies);
+  if (id == cmd::kRandomizeEverything || id == cmd::kRandomizeEcology)
+    tools_->reopen(ToolWindow::Ecology);
+  syncMenuChecks();
+}
+
+void MainWindow::toggleMaskBit(int id) {
+  // 400 Body Icons 1, 401 Dimensionality 2, 402 Tumbit Type 4, 403 CAs 8,
+  // 404 Walls 16; the mark shows a clear bit (the roll leaves it alone).
+  const uint16_t bit = static_cast<uint16_t>(1u << (id - cmd::kKeepBodyIcons));
+  m_.world.randomizerMask = static_cast<uint16_t>(m_.world.randomizerMask ^ bit);
+  menu_->setChecked(id, (m_.world.randomizerMask & bit) == 0);
+}
+
+void MainWindow::clearScreen() {
+  clearWorld(m_);
+  refurnishWorld(m_);
+  view_->paintView();
+  view_->present();
+}
+
+void MainWindow::worldDialog() {
+  WorldDialog dialog(m_, this);
+  whilePaused([&] { return dialog.exec(); });
+  rebuildWorldBuffers(m_);
+  if (m_.world.caMode != 0) {
+    selectRule(m_);
+    buildPalette(m_, m_.ca.automaton.palette);
+    scaleBy(m_, 1.0f);
+  }
+  syncMenuChecks();
+  if (dialog.changed()) clearScreen();
+}
+
+void MainWindow::caCommand(int id) {
+  runCaCommand(m_, id, view_->viewWidth(), view_->viewHeight());
+  syncMenuChecks();
+}
+
+void MainWindow::setSpeed(int id) {
+  run_->setMode(id == cmd::kSingleStep ? SpeedMode::SingleStep
+                : id == cmd::kSlow     ? SpeedMode::Slow
+                                       : SpeedMode::Fast);
+  menu_->checkOnly(cmd::kSingleStep, cmd::kFast, id);
+}
+
+void MainWindow::setCurrentTool(int tool) {
+  currentTool_ = tool;
+  menu_->checkOnly(cmd::kToolPick, cmd::kToolDrag, tool);
+}
+
+void MainWindow::chooseTool(int id) {
+  if (fullscreenLens && fullscreenLens()) return;
+  if (m_.world.caStretched && id != cmd::kToolPick) return;
+  setCurrentTool(id);
+  if (toolChosen) toolChosen(id);
+}
+
+void MainWindow::ctrlKey(int key) {
+  World& w = m_.world;
+  auto forActive = [this](auto f) {
+    for (int i = 0; i < m_.world.population; ++i) f(m_.atOrder(i));
+  };
+  switch (key) {
+    case Qt::Key_B:
+      // No Body and Single Body; Body Trail is never reached from the keys.
+      bodySetting_ = (bodySetting_ + 1) % 2;
+      forActive([this](Tumbit& t) { t.bodyIcon = static_cast<uint8_t>(bodySetting_); });
+      break;
+    case Qt::Key_D:
+      caCommandRule(m_, kLambda);
+      caCommandSeed(m_);
+      syncMenuChecks();
+      break;
+    case Qt::Key_G:
+      dispatch(cmd::kRandomizeGenes);
+      break;
+    case Qt::Key_L:
+      lineSetting_ = (lineSetting_ + 1) % (w.threeD ? 5 : 2);
+      forActive([this](Tumbit& t) { t.trailLines = static_cast<uint8_t>(lineSetting_); });
+      break;
+    case Qt::Key_N:
+      // Dot, Small and Medium Squares; never Large Squares.
+      nodeSetting_ = (nodeSetting_ + 1) % 3;
+      forActive([this](Tumbit& t) { t.trailNodes = static_cast<uint8_t>(nodeSetting_); });
+      break;
+    case Qt::Key_O:
+      if (!w.threeD) break;
+      w.stereoView = w.stereoView ? 0 : 1;
+      if (w.stereoView) w.wrapped = 0;
+      clearScreen();
+      break;
+    case Qt::Key_S:
+      // Eating and Breeding Sounds, or none; the profile is not written.
+      w.soundFlag = soundToggled_ ? 3 : 0;
+      soundToggled_ = !soundToggled_;
+      break;
+    case Qt::Key_T:
+      typeSetting_ = (typeSetting_ + 1) % 6;
+      forActive([this](Tumbit& t) {
+        if (t.tumbitType == typeSetting_) return;
+        t.tumbitType = static_cast<uint8_t>(typeSetting_);
+        setTumbitType(m_, t);
+        express(m_, t);
+      });
+      break;
+    case Qt::Key_V:
+      dispatch(cmd::kRandomizeEverything);
+      break;
+    case Qt::Key_Z:
+      dispatch(cmd::kClearScreen);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tumbits

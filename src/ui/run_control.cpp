@@ -1,0 +1,125 @@
+#include "ui/run_control.h"
+
+#include <QApplication>
+
+#include <algorithm>
+
+#include "core/cycle.h"
+#include "core/model.h"
+#include "core/subsystem_calls.h"
+
+namespace tumbits {
+
+void timerStep(Model& m) {
+  World& w = m.world;
+  if (w.caMode == 1) {
+    stepSlice(m);
+    return;
+  }
+  if (w.caMode == 2) {
+    w.caStepCounter = static_cast<uint8_t>(w.caStepCounter + 1);
+    if (w.caStepCounter >= caCyclesPerStep(m)) {
+      stepSlice(m);
+      w.caStepCounter = 0;
+    }
+  }
+  runCycle(m);
+}
+
+RunControl::RunControl(Model& m, QObject* parent) : QObject(parent), m_(m) {
+  slow_.setInterval(kSlowPeriodMs);
+  connect(&slow_, &QTimer::timeout, this, &RunControl::slowTick);
+  fast_.setInterval(0);
+  connect(&fast_, &QTimer::timeout, this, &RunControl::fastBatch);
+  frame_.setInterval(kFramePeriodMs);
+  frame_.setTimerType(Qt::PreciseTimer);
+  connect(&frame_, &QTimer::timeout, this, &RunControl::frameTick);
+  m_.world.timerMode = 0;
+}
+
+bool RunControl::paused() const {
+  return modalDepth_ > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+void RunControl::setMode(SpeedMode mode) {
+  if (mode_ == SpeedMode::SingleStep || mode_ == SpeedMode::Slow) slow_.stop();
+  mode_ = mode;
+  switch (mode) {
+    case SpeedMode::SingleStep:
+      m_.world.timerMode = 1;
+      fast_.stop();
+      break;
+    case SpeedMode::Slow:
+      m_.world.timerMode = 1;
+      fast_.stop();
+      slow_.start();
+      break;
+    case SpeedMode::Fast:
+      m_.world.timerMode = 0;
+      if (frame_.isActive()) fast_.start();
+      break;
+  }
+}
+
+void RunControl::start() {
+  sinceFrame_.start();
+  frame_.start();
+  if (mode_ == SpeedMode::Fast) fast_.start();
+  if (mode_ == SpeedMode::Slow) slow_.start();
+}
+
+void RunControl::stop() {
+  frame_.stop();
+  fast_.stop();
+  slow_.stop();
+}
+
+void RunControl::step() {
+  timerStep(m_);
+  ++steps_;
+  if (m_.world.caMode != 1) ++cycles_;
+}
+
+void RunControl::keyStep() {
+  if (mode_ != SpeedMode::SingleStep || paused()) return;
+  step();
+}
+
+void RunControl::slowTick() {
+  if (paused()) return;
+  step();
+}
+
+void RunControl::fastBatch() {
+  if (mode_ != SpeedMode::Fast || paused() || m_.world.timerMode) return;
+  // Work until shortly before the next frame is due, then give the event
+  // loop its turn: input, the frame and paint events are never held for
+  // more than a few milliseconds.
+  constexpr qint64 kBudgetNs = (kFramePeriodMs - 3) * 1000000LL;
+  constexpr qint64 kMaxBatchNs = 8 * 1000000LL;
+  QElapsedTimer batch;
+  batch.start();
+  qint64 before = 0;
+  for (;;) {
+    for (int i = 0; i < passesPerCheck_; ++i) {
+      if (runIdleStep(m_)) ++cycles_;
+      ++steps_;
+    }
+    const qint64 spent = batch.nsecsElapsed();
+    // Aim at about one clock look per 50 microseconds.
+    const qint64 perPass = (spent - before) / passesPerCheck_;
+    before = spent;
+    if (perPass > 0) {
+      passesPerCheck_ = static_cast<int>(std::clamp<qint64>(50000 / perPass, 1, 4096));
+    }
+    if (spent >= kMaxBatchNs || sinceFrame_.nsecsElapsed() >= kBudgetNs) break;
+  }
+}
+
+void RunControl::frameTick() {
+  sinceFrame_.restart();
+  if (presentFrame) presentFrame();
+  ++frames_;
+}
+
+}  // namespace tumbits

@@ -1,0 +1,94 @@
+#pragma once
+// The speed modes of the main window and the pacing of the run.
+//
+// Single Step: one step per key press. Slow: one step per tick of a 100 ms
+// timer. Fast: as many idle passes of the main loop as fit between two
+// frames, in short batches so that the event loop is never held for long;
+// the window picture is presented about 60 times a second whatever the
+// speed. No step runs while a modal window is open (the World dialog, the
+// About box, a file dialog, a message box): as in the old modal loops, a
+// modal window pauses the run. Modeless tool windows do not.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+
+namespace tumbits {
+
+struct Model;
+
+enum class SpeedMode : uint8_t { SingleStep = 0, Slow = 1, Fast = 3 };
+
+// One timer tick or single step, by the CA mode: a CA slice alone (mode 1),
+// a slice every few cycles and a cycle (mode 2), or a cycle (mode 0).
+void timerStep(Model& m);
+
+class RunControl : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kSlowPeriodMs = 100;
+  static constexpr int kFramePeriodMs = 16;
+
+  RunControl(Model& m, QObject* parent);
+
+  SpeedMode mode() const { return mode_; }
+  // The speed commands 1300, 1301, 1302.
+  void setMode(SpeedMode mode);
+  // A key press: in Single Step, one step.
+  void keyStep();
+  // Starts the frame clock and, in Fast, the idle work.
+  void start();
+  void stop();
+
+  // While positive, no step runs (held by every modal window we open).
+  void holdForModal() { ++modalDepth_; }
+  void releaseModal() {
+    if (modalDepth_ > 0) --modalDepth_;
+  }
+  bool paused() const;
+
+  // Presents the picture; installed by the main window.
+  std::function<void()> presentFrame;
+
+  // Counters for the figures of the Fast speed.
+  uint64_t cyclesRun() const { return cycles_; }
+  uint64_t stepsRun() const { return steps_; }
+  uint64_t framesPresented() const { return frames_; }
+  bool slowTimerActive() const { return slow_.isActive(); }
+
+ private:
+  void fastBatch();
+  void slowTick();
+  void frameTick();
+  void step();
+
+  Model& m_;
+  SpeedMode mode_ = SpeedMode::Fast;
+  QTimer slow_;
+  QTimer fast_;
+  QTimer frame_;
+  QElapsedTimer sinceFrame_;
+  int modalDepth_ = 0;
+  uint64_t cycles_ = 0;
+  uint64_t steps_ = 0;
+  uint64_t frames_ = 0;
+  // Idle passes between two looks at the clock; grows while passes are cheap.
+  int passesPerCheck_ = 16;
+};
+
+// Holds the run for the life of a modal window.
+class ModalPause {
+ public:
+  explicit ModalPause(RunControl& r) : r_(r) { r_.holdForModal(); }
+  ~ModalPause() { r_.releaseModal(); }
+  ModalPause(const ModalPause&) = delete;
+  ModalPause& operator=(const ModalPause&) = delete;
+
+ private:
+  RunControl& r_;
+};
+
+}  // namespace tumbits

@@ -1,0 +1,180 @@
+#include "ui/tool_windows.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QScreen>
+
+#include "ui/command_ids.h"
+
+namespace tumbits {
+namespace {
+
+const ToolWindowSpec kSpecs[] = {
+    {ToolWindow::Scorebox, cmd::kScorebox, "ScoreX", "ScoreY", {100, 100}, 75},
+    {ToolWindow::Ecology, cmd::kEcologyDialog, "EcologyX", "EcologyY", {100, 100}, 25},
+    {ToolWindow::Colonies, cmd::kColoniesDialog, "ColonyX", "ColonyY", {100, 100}, 75},
+    {ToolWindow::Individuals, cmd::kIndividualsDialog, "ShapeX", "ShapeY", {400, 200}, 75},
+    {ToolWindow::GeneViewer, cmd::kGeneViewer, "GeneX", "GeneY", {400, 200}, 75},
+    {ToolWindow::Sound, cmd::kSound, "SoundX", "SoundY", {400, 200}, 75},
+    {ToolWindow::Graph, cmd::kGraph, "GraphX", "GraphY", {400, 200}, 75},
+};
+
+size_t idx(ToolWindow k) {
+  return static_cast<size_t>(k);
+}
+
+}  // namespace
+
+const ToolWindowSpec& toolWindowSpec(ToolWindow kind) {
+  return kSpecs[idx(kind)];
+}
+
+ToolWindow toolWindowForCommand(int command) {
+  for (const ToolWindowSpec& s : kSpecs) {
+    if (s.command == command) return s.kind;
+  }
+  return ToolWindow::Count;
+}
+
+ToolWindows::ToolWindows(QWidget* parent, ProfileAccess profile)
+    : QObject(parent), parent_(parent), profile_(std::move(profile)) {}
+
+ToolWindows::~ToolWindows() {
+  for (Slot& s : slots_) {
+    if (s.widget) s.widget->removeEventFilter(this);
+  }
+}
+
+void ToolWindows::registerFactory(ToolWindow kind, ToolWindowFactory factory) {
+  slots_[idx(kind)].factory = std::move(factory);
+}
+
+bool ToolWindows::hasFactory(ToolWindow kind) const {
+  return static_cast<bool>(slots_[idx(kind)].factory);
+}
+
+bool ToolWindows::isOpen(ToolWindow kind) const {
+  return kind < ToolWindow::Count && !slots_[idx(kind)].widget.isNull();
+}
+
+QWidget* ToolWindows::window(ToolWindow kind) const {
+  return slots_[idx(kind)].widget.data();
+}
+
+void ToolWindows::toggle(ToolWindow kind) {
+  if (isOpen(kind)) {
+    close(kind);
+  } else {
+    open(kind);
+  }
+}
+
+QPoint ToolWindows::placement(QPoint stored, QSize screen, int offScreenX) {
+  QPoint p = stored;
+  if (screen.width() < p.x() - 10) p.setX(offScreenX);
+  if (screen.height() < p.y() - 10) p.setY(25);
+  return p;
+}
+
+QSize ToolWindows::screenSize() const {
+  if (screen_.isValid()) return screen_;
+  if (QScreen* s = QGuiApplication::primaryScreen()) return s->size();
+  return {640, 480};
+}
+
+QPoint ToolWindows::storedPosition(ToolWindow kind) const {
+  const ToolWindowSpec& spec = toolWindowSpec(kind);
+  QPoint p = spec.defaultPosition;
+  if (profile_.readInt) {
+    p.setX(profile_.readInt(spec.keyX, spec.defaultPosition.x()));
+    p.setY(profile_.readInt(spec.keyY, spec.defaultPosition.y()));
+  }
+  return placement(p, screenSize(), spec.offScreenX);
+}
+
+void ToolWindows::open(ToolWindow kind) {
+  Slot& s = slots_[idx(kind)];
+  if (s.widget || !s.factory) return;
+  ToolWindowInstance made = s.factory(parent_);
+  if (made.widget == nullptr) return;
+  QWidget* w = made.widget;
+  if (!w->isWindow()) w->setWindowFlag(Qt::Window, true);
+  w->setAttribute(Qt::WA_DeleteOnClose, false);  // the registry deletes it
+  s.widget = w;
+  s.notify = std::move(made.notify);
+  w->installEventFilter(this);
+  w->move(storedPosition(kind));
+  w->show();
+  emit openChanged(kind, true);
+}
+
+void ToolWindows::forget(int index, bool deleteWidget) {
+  Slot& s = slots_[static_cast<size_t>(index)];
+  QWidget* w = s.widget.data();
+  s.widget = nullptr;
+  s.notify = nullptr;
+  if (w == nullptr) return;
+  w->removeEventFilter(this);
+  if (deleteWidget) w->deleteLater();
+  emit openChanged(static_cast<ToolWindow>(index), false);
+}
+
+void ToolWindows::close(ToolWindow kind) {
+  Slot& s = slots_[idx(kind)];
+  QWidget* w = s.widget.data();
+  if (w == nullptr) return;
+  // Forget first: the hide that close() causes must not report twice.
+  forget(static_cast<int>(idx(kind)), false);
+  w->close();
+  w->deleteLater();
+}
+
+void ToolWindows::reopen(ToolWindow kind) {
+  if (!isOpen(kind)) return;
+  close(kind);
+  toggle(kind);
+}
+
+void ToolWindows::closeAll(std::initializer_list<ToolWindow> order) {
+  for (ToolWindow k : order) close(k);
+}
+
+void ToolWindows::notify(ToolWindow kind, int command) {
+  Slot& s = slots_[idx(kind)];
+  if (!s.widget) return;
+  if (s.notify) {
+    s.notify(command);
+  } else {
+    QMetaObject::invokeMethod(s.widget.data(), "toolCommand", Qt::DirectConnection,
+                              Q_ARG(int, command));
+  }
+}
+
+int ToolWindows::indexOf(const QObject* widget) const {
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].widget.data() == widget) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool ToolWindows::eventFilter(QObject* watched, QEvent* event) {
+  const int i = indexOf(watched);
+  if (i < 0) return false;
+  if (event->type() == QEvent::Hide) {
+    // The window closed itself (its button, close request, right click).
+    auto* w = static_cast<QWidget*>(watched);
+    if (!w->isMinimized()) forget(i, true);
+  } else if (event->type() == QEvent::Move && profile_.writeInt) {
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->isVisible()) {
+      const ToolWindowSpec& spec = kSpecs[i];
+      const QPoint p = w->frameGeometry().topLeft();
+      profile_.writeInt(spec.keyX, p.x());
+      profile_.writeInt(spec.keyY, p.y());
+    }
+  }
+  return false;
+}
+
+}  // namespace tumbits

@@ -1,0 +1,95 @@
+#pragma once
+// The scrolled world view: the client area showing the world surface as a
+// torus from the view origin, with the two scroll bars that move the origin.
+// The simulation draws into the platform's window picture; this view
+// presents that picture at display rate and rebuilds it from the surface
+// whenever it has to be painted whole (expose, scroll, resize, clear).
+
+#include <QScrollBar>
+#include <QWidget>
+
+#include <functional>
+
+#include "ui/view_geometry.h"
+
+namespace tumbits {
+
+struct Model;
+class QtPlatform;
+
+// The widget the picture is shown on; mouse and keys go to the view's hooks.
+class WorldCanvas : public QWidget {
+  Q_OBJECT
+ public:
+  WorldCanvas(QtPlatform& platform, QWidget* parent);
+  int framesPainted() const { return frames_; }
+
+  std::function<void(QMouseEvent*)> mousePressed;
+  std::function<void(QMouseEvent*)> mouseReleased;
+  std::function<void(QMouseEvent*)> mouseMoved;
+  std::function<void(QWheelEvent*)> wheel;
+  std::function<void(QSize)> resized;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QtPlatform& platform_;
+  int frames_ = 0;
+};
+
+class WorldView : public QWidget {
+  Q_OBJECT
+ public:
+  enum Axis { Horizontal = 0, Vertical = 1 };
+
+  WorldView(Model& m, QtPlatform& platform, QWidget* parent);
+
+  // Scroll ranges 0..extent - 1 and both positions 0 (the window creation).
+  void setRanges();
+  // The scroll-bar handler: the line, page and thumb requests of an axis.
+  void scrollView(Axis axis, ScrollRequest request, int thumb = 0);
+  // Jumps to an origin (the stretched CA and "Resize CA to Window").
+  void scrollTo(int x, int y);
+  // Rebuilds the whole window picture: surface pieces, lens, bodies.
+  void paintView();
+  // Presents the picture if anything was drawn since the last frame.
+  bool present();
+
+  int viewWidth() const { return viewWidth_; }
+  int viewHeight() const { return viewHeight_; }
+  int originX() const;
+  int originY() const;
+  WorldCanvas* canvas() const { return canvas_; }
+  QScrollBar* scrollBar(Axis axis) const { return axis == Horizontal ? hbar_ : vbar_; }
+  // The size the client area (the canvas) takes in the window.
+  static int scrollBarExtent();
+
+  // Hooks for the lens (adjusts to a resize, recomputes its world centre)
+  // and the stretched CA (draws itself instead of the world).
+  std::function<void()> lensResized;
+  std::function<void()> lensOriginMoved;
+  std::function<void()> paintStretchedCa;
+  // Mouse clicks in client coordinates, for the mouse tools.
+  std::function<void(int x, int y, Qt::MouseButton)> clicked;
+
+ private:
+  void onAction(Axis axis, int action);
+  void resizeView(QSize size);
+
+  Model& m_;
+  QtPlatform& platform_;
+  WorldCanvas* canvas_;
+  QScrollBar* hbar_;
+  QScrollBar* vbar_;
+  int viewWidth_ = 0;
+  int viewHeight_ = 0;
+  bool settingBar_ = false;
+};
+
+}  // namespace tumbits

@@ -1,0 +1,567 @@
+// The real main window, driven offscreen: commands, check marks, keys,
+// speeds, the exit question, scrolling and painting.
+#include "ui/main_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "behaviour/world_surface.h"
+#include "core/cycle.h"
+#include "persist/file_formats.h"
+#include "persist/profile.h"
+#include "persist/settings.h"
+#include "ui/command_ids.h"
+#include "ui/main_menu.h"
+#include "ui/qt_platform.h"
+#include "ui/run_control.h"
+#include "ui/tool_windows.h"
+#include "ui/world_view.h"
+
+namespace tumbits {
+namespace {
+
+// Closes every modal window that comes up while it lives (the World
+// dialog, file dialogs, message boxes), pressing `button` on message boxes.
+class ModalAnswerer {
+ public:
+  explicit ModalAnswerer(QMessageBox::StandardButton button = QMessageBox::Cancel)
+      : button_(button) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (w == nullptr) return;
+      ++answered_;
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        lastText_ = box->text();
+        lastCaption_ = box->windowTitle();
+        if (QAbstractButton* b = box->button(button_)) {
+          b->click();
+          return;
+        }
+      }
+      w->close();
+    });
+    timer_.start();
+  }
+  int answered() const { return answered_; }
+  QString lastText() const { return lastText_; }
+  QString lastCaption() const { return lastCaption_; }
+
+ private:
+  QMessageBox::StandardButton button_;
+  QTimer timer_;
+  int answered_ = 0;
+  QString lastText_;
+  QString lastCaption_;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    previousDir_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    model_ = std::make_unique<Model>();
+    MainWindowOptions o;
+    // 630 x 460 gives a world of 648 x 480.
+    o.screen = ScreenMetrics{630, 460};
+    o.seed = 7;
+    o.profile = &profile_;
+    window_ = std::make_unique<MainWindow>(*model_, o);
+    window_->choosePath = [](const QString&, bool) { return QString(); };
+    window_->resize(520, 400);
+    window_->show();
+  }
+  void TearDown() override {
+    window_.reset();
+    QDir::setCurrent(previousDir_);
+  }
+
+  MainWindow& w() { return *window_; }
+  Model& m() { return *model_; }
+  // One press and release as the keyboard sends them (QTest's own clicks
+  // would add presses of the modifier keys).
+  void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = w().view().canvas();
+    QKeyEvent press(QEvent::KeyPress, k, mods);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, mods);
+    QApplication::sendEvent(target, &release);
+  }
+  void ctrl(int letter) {
+    key(Qt::Key_Control, Qt::ControlModifier);
+    key(letter, Qt::ControlModifier);
+  }
+
+  QTemporaryDir dir_;
+  QString previousDir_;
+  MemoryProfile profile_;
+  std::unique_ptr<Model> model_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(MainWindowTest, CaptionWorldSizeAndStartTitle) {
+  EXPECT_EQ(w().windowTitle(), "TUMBITS!");
+  EXPECT_EQ(m().world.worldWidth, 648);
+  EXPECT_EQ(m().world.worldHeight, 480);
+  EXPECT_TRUE(QFile::exists("start.kl"));
+  w().startRunning();
+  EXPECT_EQ(w().windowTitle(), "TUMBITS!   Last File: START.KL");
+  w().showLastFile("C:\\RUNS\\A.KEX");
+  EXPECT_EQ(w().windowTitle(), "TUMBITS!   Last File: C:\\RUNS\\A.KEX");
+}
+
+TEST_F(MainWindowTest, EveryMenuItemReachesItsCommand) {
+  ModalAnswerer answer;
+  for (int id : w().menu().ids()) {
+    if (id == cmd::kExit) continue;  // the exit question has its own tests
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(w().commands().hasRoute(id));
+    const int before = w().commands().dispatchCount(id);
+    w().menu().action(id)->trigger();
+    EXPECT_EQ(w().commands().dispatchCount(id), before + 1);
+  }
+  // The dispatcher also knows the ids no item carries.
+  for (int id : {cmd::kLineUpTumbits, cmd::kHelpPaper, cmd::kHelpContact, cmd::kHelpKib}) {
+    EXPECT_TRUE(w().commands().hasRoute(id)) << id;
+  }
+  w().dispatch(31337);  // unknown: ignored
+}
+
+TEST_F(MainWindowTest, MenuTextsCarryTheirMnemonics) {
+  EXPECT_EQ(w().menu().text(cmd::kSaveExperiment), "Save &Experiment (200 K)");
+  EXPECT_EQ(w().menu().text(cmd::kStretchableCa), "Str&etchable CA");
+  EXPECT_EQ(w().menu().text(cmd::kRuleLast), "R&anch");
+  EXPECT_EQ(w().menu().text(cmd::kPaletteFirst), "Standard");
+  EXPECT_EQ(w().menu().text(cmd::kLensOn), "Lens O&n");
+  EXPECT_EQ(w().menu().text(cmd::kExit), "E&xit");
+  EXPECT_NE(w().menu().popup("But &Don't Randomize:"), nullptr);
+  EXPECT_FALSE(w().menu().hasItem(cmd::kRuleLambda));
+}
+
+TEST_F(MainWindowTest, CheckMarksAtCreation) {
+  MainMenu& menu = w().menu();
+  EXPECT_TRUE(menu.isChecked(cmd::kBlackBackground));
+  EXPECT_FALSE(menu.isChecked(cmd::kWhiteBackground));
+  for (int id = cmd::kKeepBodyIcons; id <= cmd::kKeepWalls; ++id) EXPECT_FALSE(menu.isChecked(id));
+  EXPECT_TRUE(menu.isChecked(cmd::kCaOff));
+  EXPECT_FALSE(menu.isChecked(cmd::kCaOn));
+  EXPECT_TRUE(menu.isChecked(cmd::kFast));
+  EXPECT_TRUE(menu.isChecked(cmd::kToolPick));
+  EXPECT_TRUE(menu.isChecked(cmd::kLensOff));
+}
+
+TEST_F(MainWindowTest, ChoosingAnItemNeverTogglesItsOwnMark) {
+  // Fast is already on: choosing it again keeps exactly one mark.
+  w().menu().action(cmd::kFast)->trigger();
+  EXPECT_TRUE(w().menu().isChecked(cmd::kFast));
+  EXPECT_FALSE(w().menu().isChecked(cmd::kSlow));
+}
+
+TEST_F(MainWindowTest, SpeedCommandsSwitchTimersAndMarks) {
+  struct Case {
+    int id;
+    SpeedMode mode;
+    int timerMode;
+    bool slowTimer;
+  };
+  const Case cases[] = {{cmd::kSingleStep, SpeedMode::SingleStep, 1, false},
+                        {cmd::kSlow, SpeedMode::Slow, 1, true},
+                        {cmd::kSingleStep, SpeedMode::SingleStep, 1, false},
+                        {cmd::kFast, SpeedMode::Fast, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    w().dispatch(c.id);
+    EXPECT_EQ(w().run().mode(), c.mode);
+    EXPECT_EQ(m().world.timerMode, c.timerMode);
+    EXPECT_EQ(w().run().slowTimerActive(), c.slowTimer);
+    for (int id = cmd::kSingleStep; id <= cmd::kFast; ++id) {
+      EXPECT_EQ(w().menu().isChecked(id), id == c.id);
+    }
+  }
+}
+
+TEST_F(MainWindowTest, CaChecksFollowTheAutomaton) {
+  MainMenu& menu = w().menu();
+  w().dispatch(cmd::kLowLambda);  // turns the CA on, Lambda, seeded
+  EXPECT_EQ(m().world.caMode, 2);
+  EXPECT_EQ(m().world.caRule, 7);
+  EXPECT_TRUE(menu.isChecked(cmd::kCaOn));
+  EXPECT_FALSE(menu.isChecked(cmd::kCaOff));
+  EXPECT_TRUE(menu.isChecked(cmd::kLowLambda));
+  EXPECT_FALSE(menu.isChecked(cmd::kMediumLambda));
+  for (int id = cmd::kRuleFirst; id <= cmd::kRuleLast; ++id) EXPECT_FALSE(menu.isChecked(id));
+  w().dispatch(cmd::kRuleFirst + 1);  // Life
+  EXPECT_TRUE(menu.isChecked(cmd::kRuleFirst + 1));
+  EXPECT_FALSE(menu.isChecked(cmd::kRuleFirst));
+  w().dispatch(cmd::kTumbitsOn);
+  EXPECT_EQ(m().world.caMode, 1);
+  EXPECT_FALSE(menu.isChecked(cmd::kTumbitsOn));
+  w().dispatch(cmd::kCaOff);
+  EXPECT_TRUE(menu.isChecked(cmd::kCaOff));
+  EXPECT_FALSE(menu.isChecked(cmd::kCaOn));
+  EXPECT_TRUE(menu.isChecked(cmd::kTumbitsOn));
+}
+
+TEST_F(MainWindowTest, MaskItemsShowTheBitsTheRollLeavesAlone) {
+  w().dispatch(cmd::kKeepTumbitType);
+  EXPECT_EQ(m().world.randomizerMask, 31 - 4);
+  EXPECT_TRUE(w().menu().isChecked(cmd::kKeepTumbitType));
+  w().dispatch(cmd::kKeepWalls);
+  EXPECT_EQ(m().world.randomizerMask, 31 - 4 - 16);
+  w().dispatch(cmd::kKeepTumbitType);
+  EXPECT_EQ(m().world.randomizerMask, 31 - 16);
+  EXPECT_FALSE(w().menu().isChecked(cmd::kKeepTumbitType));
+}
+
+TEST_F(MainWindowTest, BackgroundCommandsSwapColoursAndMarks) {
+  w().dispatch(cmd::kWhiteBackground);
+  EXPECT_EQ(m().world.whiteBackground, 1);
+  EXPECT_EQ(m().world.backgroundColour, kWhite);
+  EXPECT_EQ(m().world.headColour, kBlack);
+  EXPECT_TRUE(w().menu().isChecked(cmd::kWhiteBackground));
+  EXPECT_FALSE(w().menu().isChecked(cmd::kBlackBackground));
+  // The cleared screen shows the new background.
+  EXPECT_EQ(w().platform().picture().pixel(30, 30) & 0xFFFFFF, kWhite);
+  w().dispatch(cmd::kBlackBackground);
+  EXPECT_EQ(m().world.backgroundColour, kBlack);
+  EXPECT_TRUE(w().menu().isChecked(cmd::kBlackBackground));
+}
+
+TEST_F(MainWindowTest, CursorToolsCarryOneMarkAndOnlyPickWhileStretched) {
+  w().dispatch(cmd::kToolZap);
+  EXPECT_EQ(w().currentTool(), cmd::kToolZap);
+  EXPECT_TRUE(w().menu().isChecked(cmd::kToolZap));
+  EXPECT_FALSE(w().menu().isChecked(cmd::kToolPick));
+  m().world.caStretched = 1;
+  w().dispatch(cmd::kToolCopy);
+  EXPECT_EQ(w().currentTool(), cmd::kToolZap);
+  w().dispatch(cmd::kToolPick);
+  EXPECT_EQ(w().currentTool(), cmd::kToolPick);
+  m().world.caStretched = 0;
+}
+
+TEST_F(MainWindowTest, CtrlVInSingleStepRunsTwoStepsBesidesTheRoll) {
+  w().dispatch(cmd::kSingleStep);
+  const uint64_t steps = w().run().stepsRun();
+  const int rolls = w().commands().dispatchCount(cmd::kRandomizeEverything);
+  ctrl(Qt::Key_V);
+  EXPECT_EQ(w().run().stepsRun(), steps + 2);
+  EXPECT_EQ(w().commands().dispatchCount(cmd::kRandomizeEverything), rolls + 1);
+  EXPECT_EQ(w().windowTitle(), "TUMBITS!   Last File: RANDOM PARAMETERS");
+  // A plain key is one step and no command.
+  key(Qt::Key_V);
+  EXPECT_EQ(w().run().stepsRun(), steps + 3);
+  EXPECT_EQ(w().commands().dispatchCount(cmd::kRandomizeEverything), rolls + 1);
+}
+
+TEST_F(MainWindowTest, KeysRunNoStepOutsideSingleStep) {
+  w().dispatch(cmd::kSlow);
+  const uint64_t steps = w().run().stepsRun();
+  key(Qt::Key_A);
+  EXPECT_EQ(w().run().stepsRun(), steps);
+}
+
+TEST_F(MainWindowTest, CtrlKeyCyclesStartFromZeroAndSkipTheLastKinds) {
+  std::vector<int> nodes, bodies, lines;
+  for (int i = 0; i < 4; ++i) {
+    ctrl(Qt::Key_N);
+    nodes.push_back(m().atOrder(0).trailNodes);
+    ctrl(Qt::Key_B);
+    bodies.push_back(m().atOrder(0).bodyIcon);
+    ctrl(Qt::Key_L);
+    lines.push_back(m().atOrder(0).trailLines);
+  }
+  EXPECT_EQ(nodes, (std::vector<int>{0, 1, 2, 0}));   // never Large Squares
+  EXPECT_EQ(bodies, (std::vector<int>{0, 1, 0, 1}));  // never Body Trail
+  EXPECT_EQ(lines, (std::vector<int>{0, 1, 0, 1}));   // 2D: no lines or thin
+  for (int i = 1; i < m().world.population; ++i) EXPECT_EQ(m().atOrder(i).trailNodes, 0);
+}
+
+TEST_F(MainWindowTest, AnotherKeyClearsCtrlPending) {
+  key(Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_TRUE(w().ctrlPending());
+  key(Qt::Key_5);
+  EXPECT_FALSE(w().ctrlPending());
+  const uint8_t nodes = m().atOrder(0).trailNodes;
+  key(Qt::Key_N);
+  EXPECT_EQ(m().atOrder(0).trailNodes, nodes);
+}
+
+TEST_F(MainWindowTest, CtrlSAlternatesTheSoundFlagFromZero) {
+  m().world.soundFlag = 8;
+  ctrl(Qt::Key_S);
+  EXPECT_EQ(m().world.soundFlag, 0);
+  ctrl(Qt::Key_S);
+  EXPECT_EQ(m().world.soundFlag, 3);
+  ctrl(Qt::Key_S);
+  EXPECT_EQ(m().world.soundFlag, 0);
+}
+
+TEST_F(MainWindowTest, CtrlTGivesEveryActiveTumbitTheNextType) {
+  ctrl(Qt::Key_T);  // 0 Turmite
+  ctrl(Qt::Key_T);  // 1 Boid
+  for (int i = 0; i < m().world.population; ++i) {
+    EXPECT_EQ(m().atOrder(i).tumbitType, 1);
+    EXPECT_EQ(m().atOrder(i).boidLike, 1);
+  }
+}
+
+TEST_F(MainWindowTest, CtrlOOnlyActsIn3d) {
+  ctrl(Qt::Key_O);
+  EXPECT_EQ(m().world.stereoView, 0);
+  EXPECT_EQ(m().world.wrapped, 1);
+}
+
+// --- Exit ------------------------------------------------------------------
+
+TEST_F(MainWindowTest, ExitCancelKeepsRunningAndWritesNothing) {
+  ModalAnswerer answer(QMessageBox::Cancel);
+  EXPECT_FALSE(w().close());
+  EXPECT_EQ(answer.lastText(), "Save Current Parameters And Genes?");
+  EXPECT_EQ(answer.lastCaption(), "Ready To Exit Tumbits");
+  EXPECT_FALSE(w().exited());
+  EXPECT_TRUE(w().isVisible());
+  EXPECT_FALSE(QFile::exists("ACTIVE.KEX"));
+  std::string mask;
+  EXPECT_FALSE(profile_.lookup(kRandomizerMaskKey, mask));
+}
+
+TEST_F(MainWindowTest, ExitNoLeavesActiveKexAsItWas) {
+  {
+    QFile f("ACTIVE.KEX");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep me");
+  }
+  ModalAnswerer answer(QMessageBox::No);
+  w().dispatch(cmd::kExit);
+  EXPECT_TRUE(w().exited());
+  QFile f("ACTIVE.KEX");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("keep me"));
+  std::string mask, white;
+  EXPECT_TRUE(profile_.lookup(kRandomizerMaskKey, mask));
+  EXPECT_EQ(mask, "31");
+  EXPECT_TRUE(profile_.lookup(kWhiteBackgroundKey, white));
+}
+
+TEST_F(MainWindowTest, ExitYesWritesActiveKex) {
+  ModalAnswerer answer(QMessageBox::Yes);
+  EXPECT_TRUE(w().close());
+  EXPECT_TRUE(w().exited());
+  QFile f("ACTIVE.KEX");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().toStdString(), experimentText(m()));
+}
+
+TEST_F(MainWindowTest, ActiveKexIsLoadedAtStart) {
+  // A run saved at exit comes back at the next start.
+  ModalAnswerer answer(QMessageBox::Yes);
+  m().atOrder(0).iq = 17;
+  ASSERT_TRUE(w().close());
+  auto model = std::make_unique<Model>();
+  MainWindowOptions o;
+  o.screen = ScreenMetrics{630, 460};
+  o.profile = &profile_;
+  MainWindow again(*model, o);
+  again.startRunning();
+  EXPECT_EQ(model->atOrder(0).iq, 17);
+  EXPECT_TRUE(again.windowTitle().endsWith("ACTIVE.KEX"));
+}
+
+// --- Modal means paused --------------------------------------------------
+
+TEST_F(MainWindowTest, NoCycleRunsWhileAModalWindowIsOpen) {
+  w().startRunning();
+  QTest::qWait(50);
+  const uint64_t running = w().run().cyclesRun();
+  EXPECT_GT(running, 0u);
+  uint64_t atOpen = 0, atClose = 0;
+  QMessageBox box(QMessageBox::Information, "x", "modal", QMessageBox::Ok, &w());
+  QTimer::singleShot(20, [&] {
+    atOpen = w().run().cyclesRun();
+    QTimer::singleShot(100, [&] {
+      atClose = w().run().cyclesRun();
+      box.done(0);
+    });
+  });
+  box.exec();
+  EXPECT_EQ(atOpen, atClose);
+  QTest::qWait(50);
+  EXPECT_GT(w().run().cyclesRun(), atClose);
+}
+
+// --- View ------------------------------------------------------------------
+
+TEST_F(MainWindowTest, ScrollBarsWrapTheTorus) {
+  QScrollBar* h = w().view().scrollBar(WorldView::Horizontal);
+  w().view().scrollView(WorldView::Horizontal, ScrollRequest::ThumbRelease, 620);
+  EXPECT_EQ(m().world.viewOriginX, 620);
+  // A world pixel at column 60 is on the window at 60 + 648 - 620 = 88 ...
+  const Colour red = 0xFF0000;
+  writePixel(m(), 60, 10, red);
+  w().view().paintView();
+  EXPECT_EQ(w().platform().picture().pixel(88, 10) & 0xFFFFFF, red);
+  h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(m().world.viewOriginX, 12);
+  EXPECT_EQ(h->value(), 12);
+  // ... and 40 pixels further left after one line right.
+  EXPECT_EQ(w().platform().picture().pixel(48, 10) & 0xFFFFFF, red);
+
+  w().view().scrollView(WorldView::Horizontal, ScrollRequest::ThumbRelease, 0);
+  EXPECT_EQ(m().world.viewOriginX, 0);
+  h->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(m().world.viewOriginX, 486);
+  EXPECT_EQ(h->value(), 486);
+  QScrollBar* v = w().view().scrollBar(WorldView::Vertical);
+  v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(m().world.viewOriginY, 480 - 30);
+}
+
+TEST_F(MainWindowTest, FourPiecePaintFromOrigin600) {
+  w().view().scrollTo(600, 0);
+  ASSERT_EQ(m().world.viewOriginX, 600);
+  w().platform().resizePicture(QSize(500, 300));
+  const int y = 5;
+  writePixel(m(), 600, y, 0xFF0000);
+  writePixel(m(), 647, y, 0x00FF00);
+  writePixel(m(), 0, y, 0x0000FF);
+  writePixel(m(), 451, y, 0xFFFF00);
+  writePixel(m(), 452, y, 0xFFFFFF);
+  w().view().paintView();
+  const QImage& pic = w().platform().picture();
+  EXPECT_EQ(pic.pixel(0, y) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(pic.pixel(47, y) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(pic.pixel(48, y) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(pic.pixel(499, y) & 0xFFFFFF, 0xFFFF00u);
+}
+
+TEST_F(MainWindowTest, ClearScreenRepaintsTheWholeWindow) {
+  for (int x = 0; x < 40; ++x) writePixel(m(), x, 20, 0x00FF00);
+  EXPECT_EQ(w().platform().picture().pixel(10, 20) & 0xFFFFFF, 0x00FF00u);
+  w().dispatch(cmd::kClearScreen);
+  EXPECT_EQ(readPixel(m(), 10, 20), m().world.backgroundColour);
+  EXPECT_EQ(w().platform().picture().pixel(10, 20) & 0xFFFFFF, m().world.backgroundColour);
+}
+
+// --- Tool windows ----------------------------------------------------------
+
+TEST(ToolWindowPlacementTest, OffScreenPositionsComeBack) {
+  const QSize screen(1024, 768);
+  EXPECT_EQ(ToolWindows::placement({5000, 100}, screen, 75), QPoint(75, 100));
+  EXPECT_EQ(ToolWindows::placement({5000, 100}, screen, 25), QPoint(25, 100));
+  EXPECT_EQ(ToolWindows::placement({100, 5000}, screen, 75), QPoint(100, 25));
+  // Up to 10 pixels beyond the edge is still taken.
+  EXPECT_EQ(ToolWindows::placement({1034, 778}, screen, 75), QPoint(1034, 778));
+  EXPECT_EQ(ToolWindows::placement({1035, 779}, screen, 75), QPoint(75, 25));
+}
+
+TEST_F(MainWindowTest, EcologyStoredFarRightOpensAt25) {
+  writeSetting(profile_, "EcologyX", "5000");
+  w().toolWindows().setScreenSize(QSize(1024, 768));
+  EXPECT_EQ(w().toolWindows().storedPosition(ToolWindow::Ecology), QPoint(25, 100));
+  EXPECT_EQ(w().toolWindows().storedPosition(ToolWindow::Individuals), QPoint(400, 200));
+}
+
+TEST_F(MainWindowTest, ToolWindowsToggleReopenAndReportTheirState) {
+  ToolWindows& tools = w().toolWindows();
+  w().dispatch(cmd::kColoniesDialog);
+  ASSERT_TRUE(tools.isOpen(ToolWindow::Colonies));
+  EXPECT_TRUE(m().platform->isToolOpen(ToolWindow::Colonies));
+  EXPECT_TRUE(w().menu().isChecked(cmd::kColoniesDialog));
+  QWidget* first = tools.window(ToolWindow::Colonies);
+  tools.reopen(ToolWindow::Colonies);
+  ASSERT_TRUE(tools.isOpen(ToolWindow::Colonies));
+  EXPECT_NE(tools.window(ToolWindow::Colonies), first);
+  w().dispatch(cmd::kColoniesDialog);
+  EXPECT_FALSE(tools.isOpen(ToolWindow::Colonies));
+  EXPECT_FALSE(w().menu().isChecked(cmd::kColoniesDialog));
+  // A closed window stays closed when reopened.
+  tools.reopen(ToolWindow::Colonies);
+  EXPECT_FALSE(tools.isOpen(ToolWindow::Colonies));
+  // A window that closes itself is forgotten.
+  w().dispatch(cmd::kEcologyDialog);
+  ASSERT_TRUE(tools.isOpen(ToolWindow::Ecology));
+  tools.window(ToolWindow::Ecology)->close();
+  EXPECT_FALSE(tools.isOpen(ToolWindow::Ecology));
+  EXPECT_FALSE(w().menu().isChecked(cmd::kEcologyDialog));
+}
+
+TEST_F(MainWindowTest, ARegisteredToolWindowGetsTheCycleNotifications) {
+  std::vector<int> received;
+  w().registerToolWindow(ToolWindow::Scorebox, [&](QWidget* parent) {
+    ToolWindowInstance inst;
+    inst.widget = new QWidget(parent);
+    inst.notify = [&](int c) { received.push_back(c); };
+    return inst;
+  });
+  EXPECT_FALSE(w().commands().isPending(cmd::kScorebox));
+  w().dispatch(cmd::kScorebox);
+  ASSERT_TRUE(w().toolWindows().isOpen(ToolWindow::Scorebox));
+  EXPECT_TRUE(w().menu().isChecked(cmd::kScorebox));
+  runCycle(m());
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received.front(), 105);
+  w().dispatch(cmd::kScorebox);
+  EXPECT_FALSE(w().toolWindows().isOpen(ToolWindow::Scorebox));
+  received.clear();
+  runCycle(m());
+  EXPECT_TRUE(received.empty());
+}
+
+TEST_F(MainWindowTest, OpenCancelledStillClearsAndReopens) {
+  w().dispatch(cmd::kIndividualsDialog);
+  QWidget* before = w().toolWindows().window(ToolWindow::Individuals);
+  writePixel(m(), 5, 5, 0x00FF00);
+  w().dispatch(cmd::kOpenParams);  // the test's path chooser cancels
+  EXPECT_EQ(readPixel(m(), 5, 5), m().world.backgroundColour);
+  EXPECT_TRUE(w().toolWindows().isOpen(ToolWindow::Individuals));
+  EXPECT_NE(w().toolWindows().window(ToolWindow::Individuals), before);
+}
+
+TEST_F(MainWindowTest, SaveAndOpenParamsThroughTheCommands) {
+  const QString path = QDir::current().filePath("run.kl");
+  w().choosePath = [&](const QString& kind, bool) {
+    EXPECT_EQ(kind, "kl");
+    return path;
+  };
+  m().colonies[1].cyclesBetweenBreeding = 1234;
+  w().dispatch(cmd::kSaveParams);
+  ASSERT_TRUE(QFile::exists(path));
+  m().colonies[1].cyclesBetweenBreeding = 800;
+  w().dispatch(cmd::kOpenParams);
+  EXPECT_EQ(m().colonies[1].cyclesBetweenBreeding, 1234);
+  EXPECT_EQ(w().windowTitle(), MainWindow::titleFor(path));
+}
+
+TEST_F(MainWindowTest, ARefusedFileLeavesTheWorldAndSaysWhy) {
+  const QString path = QDir::current().filePath("bad.kl");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("12\nnot a number\n");
+  }
+  w().choosePath = [&](const QString&, bool) { return path; };
+  m().colonies[2].cyclesBetweenBreeding = 999;
+  ModalAnswerer answer(QMessageBox::Ok);
+  w().dispatch(cmd::kOpenParams);
+  EXPECT_EQ(m().colonies[2].cyclesBetweenBreeding, 999);
+  EXPECT_EQ(answer.answered(), 1);
+  EXPECT_TRUE(answer.lastText().startsWith("bad.kl was not loaded"));
+}
+
+}  // namespace
+}  // namespace tumbits
