@@ -129,6 +129,30 @@ TEST_F(IndividualsDialogTest, OnlyTheCheckedParameterIsApplied) {
   EXPECT_EQ(selected().speed, 1);
 }
 
+TEST_F(IndividualsDialogTest, WindroseNodesLinesAndBodiesAreApplied) {
+  selected().bodyIcon = 1;
+  selected().bodyShown = 1;
+  IndividualsDialog& d = open();
+  chooseItem(&d, kWindroseList, 2);  // "8"
+  EXPECT_TRUE(checked(&d, 360));
+  press(&d, kDoIt);
+  EXPECT_EQ(selected().windrose, 2);
+  EXPECT_EQ(selected().directionCount, 8);
+  chooseItem(&d, 160, 3);  // "Large Squares"
+  press(&d, kDoIt);
+  EXPECT_EQ(selected().trailNodes, 3);
+  chooseItem(&d, kLinesList, 1);
+  press(&d, kDoIt);
+  EXPECT_EQ(selected().trailLines, 1);
+  // A single body picture is taken off the window before it becomes a trail.
+  chooseItem(&d, kBodyList, 2);
+  EXPECT_TRUE(checked(&d, kBodyRadio));
+  press(&d, kDoIt);
+  EXPECT_EQ(selected().bodyIcon, 2);
+  EXPECT_EQ(selected().bodyShown, 0);
+  EXPECT_EQ(selected().windrose, 2);  // earlier parameters stay as applied
+}
+
 TEST_F(IndividualsDialogTest, ScopeColonyAndAllReachTheirTumbits) {
   m->world.editedColony = 1;
   IndividualsDialog& d = open();
