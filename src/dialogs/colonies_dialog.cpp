@@ -143,8 +143,7 @@ ColoniesDialog::ColoniesDialog(Model& m, QWidget* parent)
   }
   zapLayout->addStretch(1);
 
-  auto makeRow = [this](Number n, QGroupBox* box, int row, QGridLayout* grid,
-                        const QString& widest) {
+  auto makeRow = [this](Number n, int row, QGridLayout* grid, const QString& widest) {
     auto* minus = stepButton(QStringLiteral("-"), kNumberIds[n][0]);
     numbers_[n] = valueLabel(kNumberIds[n][1], widest);
     auto* plus = stepButton(QStringLiteral("+"), kNumberIds[n][2]);
@@ -154,12 +153,13 @@ ColoniesDialog::ColoniesDialog(Model& m, QWidget* parent)
     grid->setColumnStretch(1, 1);
     connect(minus, &QPushButton::clicked, this, [this, n] { step(n, -1); });
     connect(plus, &QPushButton::clicked, this, [this, n] { step(n, +1); });
-    (void)box;
   };
 
+  // Every fitness row is as wide as the widest text it can show.
+  const QString kWidestRow = QStringLiteral("Minimum Motion = -32768");
   auto* cycles = group("Cycles Between Breeding");
   auto* cyclesGrid = new QGridLayout(cycles);
-  makeRow(Cycles, cycles, 0, cyclesGrid, QStringLiteral("No Breeding"));
+  makeRow(Cycles, 0, cyclesGrid, QStringLiteral("No Breeding"));
 
   auto* timed = group("Timed Breeding");
   auto* timedGrid = new QGridLayout(timed);
@@ -170,12 +170,12 @@ ColoniesDialog::ColoniesDialog(Model& m, QWidget* parent)
   // --- Additional Fitness Measures.
   auto* motion = group("Indequate Motion Penalty");
   auto* motionGrid = new QGridLayout(motion);
-  makeRow(MinimumMotion, motion, 0, motionGrid, QStringLiteral("Minimum Motion = -32768"));
-  makeRow(Penalty, motion, 1, motionGrid, QStringLiteral("Minimum Motion = -32768"));
+  makeRow(MinimumMotion, 0, motionGrid, kWidestRow);
+  makeRow(Penalty, 1, motionGrid, kWidestRow);
   auto* entropy = group("Turmite Entropy Bonus");
   auto* entropyGrid = new QGridLayout(entropy);
-  makeRow(TargetEntropy, entropy, 0, entropyGrid, QStringLiteral("Minimum Motion = -32768"));
-  makeRow(MaximumBonus, entropy, 1, entropyGrid, QStringLiteral("Minimum Motion = -32768"));
+  makeRow(TargetEntropy, 0, entropyGrid, kWidestRow);
+  makeRow(MaximumBonus, 1, entropyGrid, kWidestRow);
   auto* fitness = group("Additional Fitness Measures");
   auto* fitnessLayout = new QVBoxLayout(fitness);
   fitnessLayout->addWidget(motion);
@@ -197,7 +197,7 @@ ColoniesDialog::ColoniesDialog(Model& m, QWidget* parent)
   }
   auto* radius = group("Boid Hit Radius");
   auto* radiusGrid = new QGridLayout(radius);
-  makeRow(Radius, radius, 0, radiusGrid, QStringLiteral("Radius = 100"));
+  makeRow(Radius, 0, radiusGrid, QStringLiteral("Radius = 100"));
   hitLayout->addWidget(radius, 0, 1, 3, 1);
 
   // --- Edit Colony and the buttons.
