@@ -4,7 +4,7 @@ BUILD_DIR ?= build/release
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test soak bench format clean
 
 all: build
 
@@ -24,6 +24,15 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
+
+# The long randomized run, with AddressSanitizer and UndefinedBehaviorSanitizer.
+SOAK_DIR ?= build/soak
+soak: deps
+	@[ -f $(SOAK_DIR)/CMakeCache.txt ] || cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTUMBITS_SANITIZE=ON -DTUMBITS_SOAK=ON -DTUMBITS_GUI=OFF
+	cmake --build $(SOAK_DIR) -j$(JOBS) --target test_soak
+	cd $(SOAK_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -L soak
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
