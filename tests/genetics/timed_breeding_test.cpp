@@ -10,6 +10,7 @@
 
 #include "core/cycle.h"
 #include "core/population.h"
+#include "core/subsystem_calls.h"
 #include "genetics/operators.h"
 #include "genetics_fixture.h"
 
@@ -403,6 +404,41 @@ TEST(TimedBreedingInTheCycle, ADueColonyIsBredUnlessTheGeneViewerHoldsItBack) {
   EXPECT_EQ(greenMembersChanged(), green.memberCount);
   EXPECT_EQ(std::memcmp(redGenes, r.genome, sizeof redGenes), 0);
   m.platform = &m.headless;
+}
+
+TEST(TimedBreedingInTheCycle, WithBreedingOffEverywhereScoresAreRankedAndResetPastCycle1000) {
+  auto model = testing::startedModel(31);
+  Model& m = *model;
+  for (Colony& c : m.colonies) c.breedingOn = 0;
+  // Blue gains and loses nothing by eating, so its average is known.
+  Colony& blue = m.colonies[kBlue];
+  for (auto& e : m.world.eatMatrix[kBlue]) e = 0;
+  blue.eatFood = blue.eatPoison = blue.eatWall = blue.eatOther = 0;
+  refreshEatValues(m);
+  for (int i = 0; i < 1000; ++i) runCycle(m);
+  for (int q = 0; q < blue.memberCount; ++q) m.tumbits[blue.members[q]].score = 0;
+  Tumbit& t = m.tumbits[blue.members[0]];
+  t.score = 600;  // the Blue average becomes 100 at the ranking
+  const Rng before = m.rng;
+  runCycle(m);
+  EXPECT_EQ(m.world.breedingCounters[0], 0);
+  EXPECT_EQ(t.score, 0);
+  EXPECT_EQ(blue.averageScore, 100);
+  EXPECT_GE(drawsSince(before, m.rng), 18);  // three rankings of six
+}
+
+TEST(Ranking, AnEmptyColonyIsLeftAlone) {
+  auto model = testing::startedModel(31);
+  Model& m = *model;
+  uint8_t targets[3] = {6, 0, 6};
+  setPopulations(m, targets);
+  Colony& red = m.colonies[kRed];
+  red.averageScore = 7;
+  const Rng before = m.rng;
+  rankAndReset(m, red);
+  timedBreedingStep(m, red);
+  EXPECT_EQ(drawsSince(before, m.rng), 0);
+  EXPECT_EQ(red.averageScore, 7);
 }
 
 }  // namespace
