@@ -71,8 +71,10 @@ struct World : BehaviourWorldFields,
   uint8_t recruitPending = 0;
   uint8_t scoresChanged = 0;
 
-  uint8_t trailLimited[kColonies] = {1, 1, 1};
-  uint16_t trailPixels[kColonies] = {};
+  // Until a file, the World dialog or the randomizer sets a budget, trails
+  // are permanent (a limited ring of length 0 would hold nothing).
+  uint8_t trailLimited[kColonies] = {0, 0, 0};
+  uint16_t trailPixels[kColonies] = {kPermanentTrail2d, kPermanentTrail2d, kPermanentTrail2d};
   uint8_t trailLimited3d = 1;
   uint16_t trailLength3d = 0;
   uint16_t trailRingIndex[kColonies] = {};
