@@ -77,6 +77,95 @@ TEST(Randomize, EcologyDrawsInTheStatedOrderAndKeepsThePreyHead) {
   EXPECT_EQ(m->colonies[0].eatPreyHead, 100);
 }
 
+TEST(Randomize, WorldParamsDrawInTheStatedOrder) {
+  for (uint16_t seed = 1; seed < 120; ++seed) {
+    auto m = startedModel(10);
+    Rng r;
+    r.setSeed(seed);
+    for (int k = 0; k < 46; ++k) r.next();
+    for (int k = 0; k < 3; ++k) r.below(9);  // the colony sizes
+    const uint8_t wrapped = r.below(6) != 0;
+    const uint8_t food = static_cast<uint8_t>(r.below(2));
+    const uint8_t poison = static_cast<uint8_t>(r.below(2));
+    const uint8_t threeD = r.below(4) == 0;
+    const uint8_t caMode = threeD ? 0 : (r.below(4) == 0 ? 2 : 0);
+    uint8_t caWrap = m->world.caWrap;
+    uint8_t caRule = m->world.caRule;
+    if (caMode) {
+      caWrap = static_cast<uint8_t>(r.below(2));
+      caRule = static_cast<uint8_t>(r.below(5));
+    }
+    const uint16_t trail3d = r.below(8) != 0 ? r.below(64000) : 64001;
+    uint16_t trail2d[3];
+    for (auto& t : trail2d) t = r.below(16) != 0 ? r.below(42666) : 42667;
+    int16_t caWidth = m->world.caWidth;
+    int16_t caHeight = m->world.caHeight;
+    if (caMode) {
+      caWidth = static_cast<int16_t>(r.below(static_cast<uint16_t>(m->world.worldWidth / 3)));
+      caHeight = static_cast<int16_t>(r.below(static_cast<uint16_t>(m->world.worldHeight / 3)));
+    }
+
+    randomizeWithSeed(*m, kRandomizeWorld, seed);
+    SCOPED_TRACE(seed);
+    EXPECT_EQ(m->world.wrapped, wrapped);
+    EXPECT_EQ(m->world.threeD, threeD);
+    EXPECT_EQ(m->world.caMode, caMode);
+    EXPECT_EQ(m->world.foodPatch, threeD ? 0 : food);
+    EXPECT_EQ(m->world.poisonPatch, threeD ? 0 : poison);
+    EXPECT_EQ(m->world.caWrap, caWrap);
+    EXPECT_EQ(m->world.caRule, caRule);
+    EXPECT_EQ(m->world.trailLength3d, trail3d);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(m->world.trailPixels[c], trail2d[c]);
+    EXPECT_EQ(m->world.caWidth, caWidth);
+    EXPECT_EQ(m->world.caHeight, caHeight);
+  }
+}
+
+TEST(Randomize, ColonyParamsDrawInTheStatedOrder) {
+  auto m = startedModel(10);
+  Rng r;
+  r.setSeed(4000);
+  for (int k = 0; k < 46; ++k) r.next();
+  randomizeWithSeed(*m, kRandomizeColony, 4000);
+  for (const Colony& c : m->colonies) {
+    EXPECT_EQ(c.death, r.below(5) + 1);
+    EXPECT_EQ(c.sex, r.below(5));
+    EXPECT_EQ(c.mutating, r.below(5));
+    EXPECT_EQ(c.zapping, r.below(4));
+    EXPECT_EQ(c.transposing, r.below(4));
+    EXPECT_EQ(c.thingsToZap, r.below(128));
+    EXPECT_EQ(c.boidHitRadius, r.below(3) + 1);
+    EXPECT_EQ(c.cyclesBetweenBreeding, r.below(2000) + 200);
+    EXPECT_EQ(c.endogamy, r.below(4) == 0);
+    EXPECT_EQ(c.exogamy, r.below(4) == 0);
+    EXPECT_EQ(c.preyRecruitment, r.below(9) == 0);
+    EXPECT_EQ(c.targetEntropy, r.below(100));
+    EXPECT_EQ(c.maximumBonus, r.below(200));
+    EXPECT_EQ(c.minimumMotion, r.below(200) + 20);
+    EXPECT_EQ(c.penalty, -1 - static_cast<int>(r.below(100)));
+  }
+  EXPECT_EQ(m->rng.state(), r.state());
+}
+
+TEST(Randomize, TumbitParamsDrawInTheStatedOrder) {
+  auto m = startedModel(10);
+  Rng r;
+  r.setSeed(888);
+  for (int k = 0; k < 46; ++k) r.next();
+  randomizeWithSeed(*m, kRandomizeTumbit, 888);
+  for (int i = 0; i < m->world.population; ++i) {
+    const Tumbit& t = m->atOrder(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t.windrose, r.below(5));
+    EXPECT_EQ(t.tumbitType, r.below(6));
+    EXPECT_EQ(t.iq, r.below(100) + 1);
+    EXPECT_EQ(t.speed, r.below(4) + 1);
+    EXPECT_EQ(t.trailNodes, r.below(4) != 0 ? 0 : r.below(3) + 1);
+    EXPECT_EQ(t.trailLines, r.below(5));
+    EXPECT_EQ(t.bodyIcon, r.below(3));
+  }
+}
+
 TEST(Randomize, AfterColonyParamsEveryColonyBreeds) {
   for (uint16_t seed = 1; seed < 60; ++seed) {
     auto m = startedModel(10);
