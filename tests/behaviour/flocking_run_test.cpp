@@ -1,0 +1,129 @@
+// Whole runs of 27 Boids: the same seed flies the same way every time, and
+// the steering rules make visible flocks out of a random start.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "core/cycle.h"
+#include "core/model.h"
+#include "core/population.h"
+#include "core/subsystem_calls.h"
+#include "core/tumbit_setup.h"
+#include "core/windrose.h"
+
+namespace tumbits {
+namespace {
+
+std::unique_ptr<Model> boids27(uint16_t seed, bool threeD = false) {
+  auto m = std::make_unique<Model>();
+  startUp(*m, {1024, 768}, seed);
+  uint8_t targets[3] = {9, 9, 9};
+  setPopulations(*m, targets);
+  if (threeD) {
+    m->world.threeD = 1;
+    rebuildWorldBuffers(*m);
+  }
+  for (int i = 0; i < m->world.population; ++i) {
+    Tumbit& t = m->atOrder(i);
+    t.tumbitType = kBoid;
+    setWindrose(*m, t);
+    setTumbitType(*m, t);
+    express(*m, t);
+  }
+  clearWorld(*m);
+  return m;
+}
+
+// Mean over the colonies of the length of the members' mean heading: about
+// 1/3 for random headings of 9 members, 1 for a colony flying as one.
+double alignment(Model& m) {
+  double sum = 0.0;
+  for (const Colony& c : m.colonies) {
+    double x = 0.0, y = 0.0;
+    for (int k = 0; k < c.memberCount; ++k) {
+      x += m.tumbits[c.members[k]].velocity.x;
+      y += m.tumbits[c.members[k]].velocity.y;
+    }
+    sum += std::sqrt(x * x + y * y) / c.memberCount;
+  }
+  return sum / kColonies;
+}
+
+// Mean distance from each Tumbit to its nearest colony mate, across the wrap.
+double mateDistance(Model& m) {
+  const World& w = m.world;
+  double sum = 0.0;
+  for (int p = 0; p < w.population; ++p) {
+    const Tumbit& a = m.atOrder(p);
+    double best = 1e9;
+    for (int q = 0; q < w.population; ++q) {
+      const Tumbit& b = m.atOrder(q);
+      if (q == p || b.colony != a.colony) continue;
+      int dx = std::abs(b.position.x - a.position.x);
+      int dy = std::abs(b.position.y - a.position.y);
+      if (dx > w.halfWidth) dx = w.worldWidth - dx;
+      if (dy > w.halfHeight) dy = w.worldHeight - dy;
+      best = std::min(best, std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    }
+    sum += best;
+  }
+  return sum / w.population;
+}
+
+TEST(FlockingRun, SameSeedFliesTheSameWay) {
+  auto a = boids27(7);
+  auto b = boids27(7);
+  // Past the first timed breeding at 800, which re-expresses the traits.
+  for (int i = 0; i < 1000; ++i) {
+    runCycle(*a);
+    runCycle(*b);
+  }
+  for (int s = 0; s < kSlots; ++s) {
+    const Tumbit& x = a->tumbits[s];
+    const Tumbit& y = b->tumbits[s];
+    EXPECT_EQ(x.position, y.position) << s;
+    EXPECT_EQ(x.velocity, y.velocity) << s;
+    EXPECT_EQ(x.currentSpeed, y.currentSpeed) << s;
+    EXPECT_EQ(x.score, y.score) << s;
+    EXPECT_EQ(std::memcmp(x.neighbourDistances, y.neighbourDistances, sizeof(float) * kSlots), 0);
+  }
+  EXPECT_EQ(std::memcmp(a->world.order, b->world.order, kSlots), 0);
+}
+
+TEST(FlockingRun, RandomStartsBecomeFlocks) {
+  for (const uint16_t seed : {7, 11, 1234}) {
+    auto m = boids27(seed);
+    const double startAlignment = alignment(*m);
+    const double startDistance = mateDistance(*m);
+    for (int i = 0; i < 300; ++i) runCycle(*m);
+    EXPECT_LT(startAlignment, 0.35) << seed;
+    EXPECT_GT(alignment(*m), 0.5) << seed;
+    EXPECT_LT(mateDistance(*m), 0.6 * startDistance) << seed;
+  }
+}
+
+TEST(FlockingRun, In3dBoidsStayInTheWorldWithUnitHeadings) {
+  auto m = boids27(7, true);
+  const World& w = m->world;
+  for (int i = 0; i < 400; ++i) runCycle(*m);
+  bool leftTheFlatPlane = false;
+  for (int p = 0; p < w.population; ++p) {
+    const Tumbit& t = m->atOrder(p);
+    EXPECT_GE(t.position.x, 0);
+    EXPECT_LE(t.position.x, w.maxX);
+    EXPECT_GE(t.position.y, 0);
+    EXPECT_LE(t.position.y, w.maxY);
+    EXPECT_GE(t.position.z, 0);
+    EXPECT_LE(t.position.z, w.maxZ);
+    const float len = std::sqrt(dot(t.velocity, t.velocity));
+    EXPECT_NEAR(len, 1.0f, 1e-5f);
+    if (t.velocity.z != 0.0f) leftTheFlatPlane = true;
+  }
+  EXPECT_TRUE(leftTheFlatPlane);
+}
+
+}  // namespace
+}  // namespace tumbits
