@@ -1,0 +1,122 @@
+// The CA step: generations per second on a 240 x 240 torus for Life,
+// Brain, Rug and Ranch (and the other rules), computed in its 29 slices,
+// with and without drawing each generation on the world surface; and, in
+// the same run, Golly's bgolly on the same torus from the same start
+// (skipped when bgolly, Debian package golly, is not installed).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ca/ca_rules.h"
+#include "ca/cellular_automaton.h"
+#include "core/model.h"
+
+namespace tumbits {
+namespace {
+
+constexpr int kSide = 240;
+constexpr double kCells = double{kSide} * kSide;
+
+std::unique_ptr<Model> caTorus(int rule, bool withSurface) {
+  auto m = std::make_unique<Model>();
+  setWorldGeometry(*m, {1010, 700});
+  m->rng.setSeed(2024);
+  if (withSurface) {
+    WorldSurface& s = m->behaviour.surface;
+    s.width = m->world.worldWidth;
+    s.height = m->world.worldHeight;
+    s.pixels.assign(static_cast<size_t>(s.width) * s.height, 0);
+  }
+  m->world.caMode = kCaAlone;
+  m->world.caRule = static_cast<uint8_t>(rule);
+  resizeTo(*m, kSide, kSide);
+  selectRule(*m);
+  seedCells(*m);
+  return m;
+}
+
+// Shown as rates: gens = generations per second, Gcell_updates = 10^9 cell
+// updates per second, that is cell updates per nanosecond.
+void rates(benchmark::State& state, double generations) {
+  state.counters["gens"] = benchmark::Counter(generations, benchmark::Counter::kIsRate);
+  state.counters["Gcell_updates"] =
+      benchmark::Counter(generations * kCells / 1e9, benchmark::Counter::kIsRate);
+}
+
+void BM_CaGeneration(benchmark::State& state) {
+  const int rule = static_cast<int>(state.range(0));
+  const bool show = state.range(1) != 0;
+  auto m = caTorus(rule, show);
+  for (auto _ : state) {
+    stepGeneration(*m);
+    benchmark::DoNotOptimize(caInput(*m)[1234]);
+  }
+  state.SetLabel(std::string(caRuleInfo(rule).menuText) + (show ? " shown" : ""));
+  rates(state, static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_CaGeneration)
+    ->ArgsProduct({{kLife, kBrain, kRug, kRanch}, {0, 1}})
+    ->ArgsProduct({{kFaders, kZhabotinsky, kMelt, kVote, kLambda}, {0}});
+
+// The same start for bgolly: Life, or Brain as the Generations rule /2/3
+// (states 1 firing, 2 refractory, as ours).
+bool writeRle(const Model& m, const std::string& path, bool brain) {
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  std::fprintf(f, "x = %d, y = %d, rule = %s:T%d,%d\n", kSide, kSide, brain ? "/2/3" : "B3/S23",
+               kSide, kSide);
+  const uint8_t* cells = caInput(m);
+  for (int r = kSide - 1; r >= 0; --r) {
+    for (int x = 0; x < kSide; ++x) {
+      uint8_t v = cells[r * kSide + x];
+      // The corners are made live so the pattern fills the whole torus box
+      // and bgolly places it exactly where ours is.
+      const bool corner = (r == 0 || r == kSide - 1) && (x == 0 || x == kSide - 1);
+      if (corner) v = 1;
+      char c = brain ? (v == 1 ? 'A' : v == 2 ? 'B' : '.') : ((v & 1) ? 'o' : 'b');
+      std::fputc(c, f);
+    }
+    std::fputs(r == 0 ? "!\n" : "$\n", f);
+  }
+  return std::fclose(f) == 0;
+}
+
+void BM_Bgolly(benchmark::State& state) {
+  const bool brain = state.range(0) != 0;
+  const long generations = brain ? 2000 : 100000;
+  if (std::system("command -v bgolly > /dev/null 2>&1") != 0) {
+    state.SkipWithError("bgolly not installed (Debian package golly)");
+    return;
+  }
+  auto m = caTorus(brain ? kBrain : kLife, false);
+  const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                           (brain ? "/tumbits_bench_brain.rle" : "/tumbits_bench_life.rle");
+  if (!writeRle(*m, path, brain)) {
+    state.SkipWithError("cannot write the start pattern");
+    return;
+  }
+  const std::string command = std::string("bgolly -a ") + (brain ? "Generations" : "QuickLife") +
+                              " -m " + std::to_string(generations) + " -q -q " + path +
+                              " > /dev/null 2>&1";
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    const double secs =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    state.SetIterationTime(secs);
+    if (status != 0) state.SkipWithError("bgolly failed");
+  }
+  std::remove(path.c_str());
+  state.SetLabel(brain ? "bgolly -a Generations /2/3" : "bgolly -a QuickLife B3/S23");
+  // The rates are taken over the manual time: bgolly's wall time.
+  rates(state, static_cast<double>(generations) * state.iterations());
+}
+BENCHMARK(BM_Bgolly)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace tumbits
