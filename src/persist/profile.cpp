@@ -133,6 +133,11 @@ bool IniFileProfile::store(std::string_view key, std::string_view text) {
   if (!writable_) return false;
   const std::string line = oneLine(trimmed(key)) + "=" + oneLine(text);
   const int i = findKey(key);
+  // Dialogs store their place at every move; an unchanged value costs nothing.
+  std::string current;
+  if (i >= 0 && lookup(key, current) && current == std::string(trimmed(oneLine(text)))) {
+    return true;
+  }
   std::vector<std::string> before = lines_;
   if (i >= 0) {
     lines_[static_cast<size_t>(i)] = line;
@@ -166,7 +171,7 @@ bool IniFileProfile::store(std::string_view key, std::string_view text) {
   const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   std::string why;
-  if (!writeFileReplacing(path_, out, &why)) {
+  if (!writeFileReplacing(path_, out, &why, false)) {
     lines_ = std::move(before);
     problem_ = why;
     return false;

@@ -23,7 +23,7 @@ std::string systemReason() {
 
 // Pushes the file's data to the disk before the rename, so that a crash
 // just after the rename cannot leave an empty file behind the new name.
-bool syncToDisk(FILE* f) {
+bool flushToDisk(FILE* f) {
 #if defined(__unix__) || defined(__APPLE__)
   return ::fsync(::fileno(f)) == 0;
 #else
@@ -81,7 +81,8 @@ bool readWholeFile(const std::string& path, std::string& text, std::string* why,
   return good;
 }
 
-bool writeFileReplacing(const std::string& path, std::string_view text, std::string* why) {
+bool writeFileReplacing(const std::string& path, std::string_view text, std::string* why,
+                        bool syncToDisk) {
   const std::string temp = path + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
@@ -89,7 +90,7 @@ bool writeFileReplacing(const std::string& path, std::string_view text, std::str
     return false;
   }
   bool good = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  good = good && std::fflush(f) == 0 && syncToDisk(f);
+  good = good && std::fflush(f) == 0 && (!syncToDisk || flushToDisk(f));
   if (!good) setWhy(why, "cannot write " + temp + ": " + systemReason());
   if (std::fclose(f) != 0 && good) {
     setWhy(why, "cannot finish " + temp + ": " + systemReason());

@@ -23,7 +23,11 @@ bool readWholeFile(const std::string& path, std::string& text, std::string* why,
 
 // Writes text to path + ".tmp", flushes it to the disk and renames it over
 // path. On any failure the temporary file is removed, the old file is left
-// as it was, and false is returned with a reason.
-bool writeFileReplacing(const std::string& path, std::string_view text, std::string* why);
+// as it was, and false is returned with a reason. Without syncToDisk the
+// data is not forced to the disk before the rename: still never a half file
+// after the program dies, only after the machine does (for small, frequent
+// writes such as the profile).
+bool writeFileReplacing(const std::string& path, std::string_view text, std::string* why,
+                        bool syncToDisk = true);
 
 }  // namespace tumbits

@@ -146,6 +146,22 @@ TEST(IniFileProfile, KeepsOtherSectionsCommentsAndUnknownLines) {
             "this line means nothing\nRandomizer Mask=9\n\n[Last]\nx=1\n");
 }
 
+TEST(IniFileProfile, AnUnchangedValueDoesNotRewriteTheFile) {
+  TempDir dir;
+  const std::string path = dir.file("same.ini");
+  IniFileProfile p(path);
+  ASSERT_TRUE(writeDialogPlace(p, ToolWindow::Graph, {120, 80}));
+  // Were the file rewritten, the stray line would be gone.
+  {
+    std::ofstream f(path, std::ios::binary | std::ios::app);
+    f << "; added by hand\n";
+  }
+  ASSERT_TRUE(writeDialogPlace(p, ToolWindow::Graph, {120, 80}));
+  EXPECT_NE(readBytes(path).find("; added by hand"), std::string::npos);
+  ASSERT_TRUE(writeDialogPlace(p, ToolWindow::Graph, {121, 80}));
+  EXPECT_EQ(readBytes(path), "[Tumbits]\nGraphX=121\nGraphY=80\n");
+}
+
 TEST(IniFileProfile, AProfileThatCannotBeReadIsNeverWrittenOver) {
   TempDir dir;
   const std::string path = dir.file("huge.ini");
