@@ -420,15 +420,19 @@ const QImage& programImage() {
   return image;
 }
 
+QImage programImageAt(int side) {
+  QImage img(side, side, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  drawKib(p, QRectF(0, 0, side, side), 1.0, 0.1, 1.0);
+  return img;
+}
+
 QIcon programIcon() {
   QIcon icon;
   icon.addPixmap(QPixmap::fromImage(programImage()));
-  QImage big(64, 64, QImage::Format_ARGB32);
-  big.fill(Qt::transparent);
-  QPainter p(&big);
-  drawKib(p, QRectF(0, 0, 64, 64), 1.0, 0.1, 1.0);
-  p.end();
-  icon.addPixmap(QPixmap::fromImage(big));
+  icon.addPixmap(QPixmap::fromImage(programImageAt(64)));
+  icon.addPixmap(QPixmap::fromImage(programImageAt(128)));
   return icon;
 }
 

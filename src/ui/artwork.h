@@ -24,6 +24,8 @@ const QImage& bodyPicture3d(int index);
 
 // "IDI_KIB": a blue box-shaped creature with big yellow eyes and a grin.
 const QImage& programImage();
+// The same creature drawn at any size (the desktop icon file is made from it).
+QImage programImageAt(int side);
 QIcon programIcon();
 // "IDI_GREENCOL", "IDI_REDCOL", "IDI_BLUECOL", 32 x 32.
 const QImage& colonyIcon(int colony);
