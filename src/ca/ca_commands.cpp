@@ -154,6 +154,8 @@ void caCommandPalette(Model& m, int palette) {
 bool runCaCommand(Model& m, int command, int viewWidth, int viewHeight) {
   if (command >= kFirstRuleCommand && command < kFirstRuleCommand + kCaRules) {
     caCommandRule(m, command - kFirstRuleCommand);
+    // 2007 has no menu item: Ctrl+D sends it, and it seeds as well.
+    if (command == kFirstRuleCommand + kLambda) caCommandSeed(m);
     return true;
   }
   if (command >= kFirstLambdaCommand && command < kFirstLambdaCommand + 3) {

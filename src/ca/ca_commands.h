@@ -7,7 +7,8 @@
 //
 //   1612 "CA O&n"                caCommandOn
 //   1611 "CA &Off"               caCommandOff
-//   2000..2008 rules             caCommandRule (2007, Ctrl+D: Lambda as it is)
+//   2000..2008 rules             caCommandRule (2007, from Ctrl+D: Lambda at the
+//                                current lambda, then seeded, as runCaCommand does)
 //   2009..2011 lambda levels     caCommandLambda (1 low, 2 medium, 3 high)
 //   1621 "&Tumbits On"           caCommandTumbitsOn
 //   1622 "CA &Wrap"              caCommandWrap

@@ -294,6 +294,25 @@ void rebuildCaBuffers(Model& m) {
   }
 }
 
+void caStartUp(Model& m) {
+  syncCaSize(m);
+  updateSlicing(m);
+  if (m.world.caMode != kCaOff) {
+    seedCells(m);
+    setBorder(m, 0);
+  }
+}
+
+void rebuildCa(Model& m, CaCells cells) {
+  if (m.world.caMode == kCaOff) return;
+  const CaPalette palette = automaton(m).palette;
+  selectRule(m);
+  buildPalette(m, palette);
+  scaleBy(m, 1.0f);
+  if (cells == CaCells::Seed) seedCells(m);
+  if (cells == CaCells::Blank) blank(m);
+}
+
 void turnOn(Model& m) {
   World& w = m.world;
   if (w.caMode != kCaOff) return;

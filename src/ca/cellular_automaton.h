@@ -54,6 +54,17 @@ void turnOn(Model& m);
 // only; taken back into use they start blank, as new blocks would.
 void rebuildCaBuffers(Model& m);
 
+// At the main window's creation, after the blocks exist: the slicing for the
+// current size and, if the CA is on, seeded cells with a clear border.
+void caStartUp(Model& m);
+
+// What happens to the cells when the CA is rebuilt after a change from
+// outside (a load, a roll of the dice, the World dialog).
+enum class CaCells : uint8_t { Keep, Seed, Blank };
+// If the CA is on: selectRule, the current palette choice again, scaleBy
+// 1.0, and the cells as asked. Nothing while it is off.
+void rebuildCa(Model& m, CaCells cells);
+
 // Rebuilds the Lambda table from the Rng if it is due (the Lambda rule does
 // this before its first cell after each selectRule).
 void refreshLambdaTable(Model& m);

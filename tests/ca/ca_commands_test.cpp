@@ -191,3 +191,53 @@ TEST_F(CaCommands, IdleLoopStepsEveryThirdCycleOn64x64) {
 
 }  // namespace
 }  // namespace tumbits
+
+namespace tumbits {
+namespace {
+
+TEST_F(CaCommands, CtrlDSelectsLambdaAndSeeds) {
+  runCaCommand(*m, 2011);  // high lambda
+  caCommandBlank(*m);
+  ASSERT_TRUE(runCaCommand(*m, 2007));
+  EXPECT_EQ(m->world.caRule, kLambda);
+  EXPECT_EQ(m->ca.automaton.lambda, 0.5f);  // at the current lambda
+  int nonZero = 0;
+  for (uint8_t v : testing::inputCells(*m)) nonZero += v != 0;
+  EXPECT_GT(nonZero, 3000);
+}
+
+TEST_F(CaCommands, RebuildKeepsThePaletteChoiceAndRevalidates) {
+  caCommandOn(*m);
+  caCommandPalette(*m, kMeltPalette);
+  m->world.caWidth = 70;  // as a file might leave it
+  rebuildCa(*m, CaCells::Blank);
+  EXPECT_EQ(m->ca.automaton.palette, kMeltPalette);
+  EXPECT_EQ(m->world.caWidth, 68);
+  for (uint8_t v : testing::inputCells(*m)) ASSERT_EQ(v, 0);
+  rebuildCa(*m, CaCells::Seed);
+  int nonZero = 0;
+  for (uint8_t v : testing::inputCells(*m)) nonZero += v != 0;
+  EXPECT_GT(nonZero, 0);
+  // Off: nothing happens.
+  caCommandOff(*m);
+  caCommandBlank(*m);
+  m->world.caMode = kCaOff;
+  rebuildCa(*m, CaCells::Seed);
+  for (uint8_t v : testing::inputCells(*m)) ASSERT_EQ(v, 0);
+}
+
+TEST_F(CaCommands, StartUpSeedsAndClearsTheBorderOnlyWhenOn) {
+  caStartUp(*m);
+  for (uint8_t v : testing::inputCells(*m)) ASSERT_EQ(v, 0);
+  m->world.caMode = kCaWithTumbits;
+  caStartUp(*m);
+  EXPECT_EQ(m->ca.automaton.slices, 3);
+  EXPECT_EQ(testing::cell(*m, 0, 10), 0);
+  EXPECT_EQ(testing::cell(*m, 10, 63), 0);
+  int nonZero = 0;
+  for (uint8_t v : testing::inputCells(*m)) nonZero += v != 0;
+  EXPECT_GT(nonZero, 3000);
+}
+
+}  // namespace
+}  // namespace tumbits
