@@ -284,6 +284,10 @@ struct BudgetCase {
   uint8_t limited;
 };
 
+void PrintTo(const BudgetCase& c, std::ostream* os) {
+  *os << c.loaded;
+}
+
 class TrailBudget2d : public ::testing::TestWithParam<BudgetCase> {};
 
 TEST_P(TrailBudget2d, AboveTheRingBecomesAPermanentTrail) {
@@ -395,6 +399,10 @@ struct IndividualCase {
   int stateAfter;
 };
 
+void PrintTo(const IndividualCase& c, std::ostream* os) {
+  *os << "iq " << c.iq << " state " << c.state;
+}
+
 class IndividualIq : public ::testing::TestWithParam<IndividualCase> {};
 
 TEST_P(IndividualIq, IqIsClampedAndTheStateKeptValid) {
@@ -446,6 +454,10 @@ struct BadFile {
   // each colony); returns the new text.
   std::string (*edit)(std::vector<std::string> lines, const testing::ParamsLayout& at);
 };
+
+void PrintTo(const BadFile& b, std::ostream* os) {
+  *os << b.name;
+}
 
 std::string truncateAt(std::vector<std::string> lines, int line) {
   lines.resize(static_cast<size_t>(line));

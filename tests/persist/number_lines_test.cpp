@@ -22,6 +22,10 @@ struct ReadCase {
   int value;  // as the signed or unsigned 16-bit scratch value
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
+
 class UnsignedRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(UnsignedRead, ReadsWholeWordsOnly) {

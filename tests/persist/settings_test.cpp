@@ -49,6 +49,10 @@ struct NumberCase {
   int expected;  // with a default of 31
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
+
 class SettingNumber : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(SettingNumber, MalformedOrNegativeFallsBackToTheDefault) {
