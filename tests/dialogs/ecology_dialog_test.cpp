@@ -157,12 +157,27 @@ TEST_F(EcologyDialogTest, TheSelectedCellOutlivesTheDialog) {
   press(&d, 400);  // leave the default for the other tests
 }
 
-TEST_F(EcologyDialogTest, RightClickCloses) {
-  EcologyDialog& d = open();
-  QSignalSpy closed(&d, &ToolDialog::closed);
-  QTest::mouseClick(&d, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
-  EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(closed.count(), 1);
+// Every way of leaving ends in one place: one "closed", the mark cleared.
+TEST_F(EcologyDialogTest, EveryWayOfLeavingClosesOnce) {
+  for (int way = 0; way < 4; ++way) {
+    dialog = std::make_unique<EcologyDialog>(*m, nullptr);
+    EcologyDialog& d = *dialog;
+    QSignalSpy closed(&d, &ToolDialog::closed);
+    QSignalSpy check(&d, &ToolDialog::menuCheckChanged);
+    d.show();
+    press(&d, 403);
+    press(&d, kPlus);
+    if (way == 0) press(&d, kExit);
+    if (way == 1) d.close();
+    if (way == 2) QTest::keyClick(&d, Qt::Key_Escape);
+    if (way == 3) QTest::mouseClick(&d, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+    EXPECT_FALSE(d.isVisible()) << way;
+    EXPECT_EQ(closed.count(), 1) << way;
+    ASSERT_EQ(check.count(), 2) << way;
+    EXPECT_TRUE(check.at(0).at(0).toBool());
+    EXPECT_FALSE(check.at(1).at(0).toBool());
+    EXPECT_EQ(m->world.eatMatrix[1][0], 1) << way;
+  }
 }
 
 }  // namespace
