@@ -82,5 +82,28 @@ TEST(StereoPlot, ThickAndEdgePointsGoThroughThePairToo) {
   EXPECT_EQ(readPixel(*m, 308, 100), m->world.backgroundColour);
 }
 
+// In a world far taller than wide, the shift can exceed the width, and one
+// correction does not bring the point back: such a point is not drawn rather
+// than written outside the picture.
+TEST(StereoPlot, APointBeyondOneWrapIsDropped) {
+  auto m = started3dModel({100, 2000});
+  ASSERT_EQ(m->world.worldWidth, 120);
+  ASSERT_EQ(m->world.worldDepth, 2016);
+  m->world.stereoView = 1;
+  // At x = 49 the left eye sees -19.3, wrapped to 100.7; the right eye
+  // -153.7, still outside after the one correction.
+  EXPECT_EQ(stereoX(*m, 49, 0, m->world.leftEyeX), 100);
+  EXPECT_LT(stereoX(*m, 49, 0, m->world.rightEyeX), 0);
+  Tumbit& t = m->slot(m->world.order[0]);
+  plotPoint3d(*m, 49, 10, 0, m->behaviour.baseColors[3], t);
+  int drawn = 0;
+  for (int x = 0; x < m->world.worldWidth; ++x) {
+    drawn += readPixel(*m, x, 10) != m->world.backgroundColour;
+  }
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(readPixel(*m, 100, 10), m->world.redColour);
+  EXPECT_EQ(m->world.trailPoolIndex, 1);
+}
+
 }  // namespace
 }  // namespace tumbits

@@ -148,6 +148,14 @@ TEST_F(Trail3d, EdgedThinLineHidesBothSides) {
   EXPECT_EQ(m->world.trailPoolIndex, 2 + 4 * 3);
 }
 
+TEST_F(Trail3d, NoWidthIsAddedAfterAWall) {
+  t->trailLines = 3;
+  t->colourClass = 6;
+  lineExtras(*m, 100, 100, 50, base(5), *t, ScreenAxis::Y);
+  EXPECT_EQ(m->world.trailPoolIndex, 0);
+  EXPECT_EQ(readPixel(*m, 100, 99), background());
+}
+
 TEST_F(Trail3d, AYMajorLineWidensAlongX) {
   move({100, 100, 50}, {100, 104, 50}, 3);
   for (int y = 100; y < 104; ++y) {
