@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/graph_history.h"
 #include "core/limits.h"
 #include "core/platform.h"
 #include "core/rng.h"
+#include "core/tool_actions.h"
 #include "core/world.h"
 
 namespace tumbits {
@@ -37,6 +39,8 @@ struct Model {
   Tumbit tumbits[kSlots];
   SlotBlocks blocks[kSlots];
   Rng rng;
+  GraphHistory graph;
+  ToolState tools;
 
   BehaviourState behaviour;
   GeneticsState genetics;

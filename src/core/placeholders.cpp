@@ -10,7 +10,4 @@ namespace tumbits {
 
 // behaviour, 3D half.
 
-// graph history.
-void recordGraphPoint(Model&) {}
-
 }  // namespace tumbits

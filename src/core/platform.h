@@ -80,6 +80,8 @@ class Platform {
   // A short note of the tone device; 0 is a rest.
   virtual void playVoiceNote(int /*note*/) {}
   virtual void beep() {}
+  // The short click noise of the mouse tools, on the tone device.
+  virtual void clickNoise() {}
 
   // --- Cursor and window geometry (the drag tool) --------------------------
   // The cursor in client coordinates of the world view (0, 0 at its top-left

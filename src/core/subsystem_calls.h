@@ -2,6 +2,7 @@
 // What the core calls in the other subsystems. Each function is defined by
 // its own subsystem (named beside it); its header there declares the same.
 
+#include "core/graph_history.h"
 #include "core/model.h"
 
 namespace tumbits {
@@ -68,8 +69,5 @@ void hitBreeding(Model& m);
 void stepSlice(Model& m);
 int caCyclesPerStep(const Model& m);
 void rebuildCaBuffers(Model& m);
-
-// graph history (tool windows).
-void recordGraphPoint(Model& m);
 
 }  // namespace tumbits
