@@ -37,6 +37,9 @@ std::unique_ptr<Model> caTorus(int rule, bool withSurface) {
   resizeTo(*m, kSide, kSide);
   selectRule(*m);
   seedCells(*m);
+  // The four corners live, so that the start fills the torus box and bgolly
+  // places it exactly where ours is (writeRle).
+  for (int i : {0, kSide - 1, kSide * (kSide - 1), kSide * kSide - 1}) caInput(*m)[i] = 1;
   return m;
 }
 
@@ -73,12 +76,8 @@ bool writeRle(const Model& m, const std::string& path, bool brain) {
   const uint8_t* cells = caInput(m);
   for (int r = kSide - 1; r >= 0; --r) {
     for (int x = 0; x < kSide; ++x) {
-      uint8_t v = cells[r * kSide + x];
-      // The corners are made live so the pattern fills the whole torus box
-      // and bgolly places it exactly where ours is.
-      const bool corner = (r == 0 || r == kSide - 1) && (x == 0 || x == kSide - 1);
-      if (corner) v = 1;
-      char c = brain ? (v == 1 ? 'A' : v == 2 ? 'B' : '.') : ((v & 1) ? 'o' : 'b');
+      const uint8_t v = cells[r * kSide + x];
+      const char c = brain ? (v == 1 ? 'A' : v == 2 ? 'B' : '.') : ((v & 1) ? 'o' : 'b');
       std::fputc(c, f);
     }
     std::fputs(r == 0 ? "!\n" : "$\n", f);
