@@ -16,9 +16,9 @@
 #include "core/cycle.h"
 #include "core/graph_history.h"
 #include "core/model.h"
-#include "persist/after_load.h"
-#include "persist/file_formats.h"
+#include "persist/file_commands.h"
 #include "persist/randomize.h"
+#include "persist/safe_file.h"
 
 namespace {
 
@@ -157,12 +157,6 @@ bool parse(int argc, char** argv, Options& o) {
   return true;
 }
 
-bool endsWithNoCase(const std::string& s, const char* suffix) {
-  const size_t n = std::strlen(suffix);
-  if (s.size() < n) return false;
-  return strncasecmp(s.c_str() + s.size() - n, suffix, n) == 0;
-}
-
 // Rankings so far, counted from the graph history the cycle keeps.
 long rankings(const Model& m) {
   return m.graph.graphPage * 1000L + m.graph.graphCount;
@@ -203,22 +197,16 @@ int main(int argc, char** argv) {
 
   if (!o.load.empty()) {
     std::string why;
-    const bool params = endsWithNoCase(o.load, ".kl");
-    const bool ok =
-        params ? tumbits::loadParams(*m, o.load, &why) : tumbits::loadExperiment(*m, o.load, &why);
-    if (!ok) {
+    if (!tumbits::openWorldFile(*m, o.load, &why)) {
       std::fprintf(stderr, "tumbits-batch: %s refused: %s\n", o.load.c_str(), why.c_str());
       return kRefusedFile;
     }
-    tumbits::afterLoad(*m);
-    tumbits::rebuildWorldAndCa(*m, false);
   }
   if (!o.randomize.empty()) {
-    const int id = tumbits::randomizeIdFromName(o.randomize);
     // A roll normally takes its seed from the clock; here it continues from
     // the generator so that the run repeats.
-    tumbits::randomizeWithSeed(*m, id, m->rng.next() | 1);
-    tumbits::rebuildWorldAndCa(*m, false);
+    tumbits::rollWorld(*m, tumbits::randomizeIdFromName(o.randomize),
+                       static_cast<uint16_t>(m->rng.next() | 1));
   }
 
   const long maxCycles = o.cycles >= 0 ? o.cycles : (o.breedings >= 0 ? -1 : 1000);
@@ -252,9 +240,7 @@ int main(int argc, char** argv) {
   };
   if (!o.save.empty()) {
     std::string why;
-    const bool ok = endsWithNoCase(o.save, ".kl") ? tumbits::saveParams(*m, o.save, &why)
-                                                  : tumbits::saveExperiment(*m, o.save, &why);
-    if (!ok) refusedOutput(o.save, why);
+    if (!tumbits::saveWorldFile(*m, o.save, &why)) refusedOutput(o.save, why);
   }
   if (!o.csv.empty()) {
     std::string text = "breeding,green,red,blue\n";

@@ -1,0 +1,58 @@
+# Runs tumbits-batch as a user would and checks what it leaves behind:
+# the same arguments twice give byte-identical files, a loaded experiment
+# runs on, and a damaged file is refused with status 3.
+# Called as: cmake -DBATCH=<path> -DWORK=<dir> -P batch_runs.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+function(run_batch expect_status)
+  execute_process(COMMAND "${BATCH}" --quiet ${ARGN}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  WORKING_DIRECTORY "${WORK}")
+  if(NOT status EQUAL expect_status)
+    message(FATAL_ERROR "tumbits-batch ${ARGN}: status ${status}, expected ${expect_status}\n${out}${err}")
+  endif()
+  set(last_out "${out}" PARENT_SCOPE)
+  set(last_err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_same a b)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/${a}" "${WORK}/${b}"
+                  RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${a} and ${b} differ")
+  endif()
+endfunction()
+
+foreach(run a b)
+  run_batch(0 --seed 7 --cycles 6000 --csv ${run}.csv --snapshot ${run}.png --save ${run}.kex
+            --scores ${run}-scores.csv)
+endforeach()
+expect_same(a.csv b.csv)
+expect_same(a.png b.png)
+expect_same(a.kex b.kex)
+expect_same(a-scores.csv b-scores.csv)
+if(NOT last_out MATCHES "cycles=6000 .*seed=7 breedings=7 ")
+  message(FATAL_ERROR "unexpected summary: ${last_out}")
+endif()
+
+foreach(run c d)
+  run_batch(0 --load a.kex --breedings 5 --randomize ecology --csv ${run}.csv --save ${run}.kl
+            --plot ${run}-plot.png)
+endforeach()
+expect_same(c.csv d.csv)
+expect_same(c.kl d.kl)
+file(STRINGS "${WORK}/c.csv" rows)
+list(LENGTH rows n)
+if(NOT n EQUAL 6)
+  message(FATAL_ERROR "c.csv has ${n} lines, expected a header and 5 rankings")
+endif()
+
+file(READ "${WORK}/a.kex" whole)
+string(SUBSTRING "${whole}" 0 2000 cut)
+file(WRITE "${WORK}/cut.kex" "${cut}")
+run_batch(3 --load cut.kex)
+if(NOT last_err MATCHES "cut.kex")
+  message(FATAL_ERROR "the refusal does not name the file: ${last_err}")
+endif()
+run_batch(2 --cycles many)
