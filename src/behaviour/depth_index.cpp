@@ -17,6 +17,13 @@ bool poolReady(const Trail3dState& s) {
   return s.pool && s.depthIndex;
 }
 
+// The base colour a point is shown in when it is uncovered or sensed. Pens
+// only ever hold indices of the 16-colour table; the mask keeps a stray one
+// inside it.
+Colour pointColour(const Model& m, uint8_t colourIndex) {
+  return m.behaviour.baseColors[colourIndex & kColourIndexMask & (kBaseColours - 1)];
+}
+
 uint16_t& indexAt(Trail3dState& s, int x, int y) {
   return s.depthIndex[static_cast<size_t>(y) * s.indexWidth + x];
 }
@@ -35,7 +42,7 @@ void freeOldest(Model& m, uint16_t e) {
     } else {
       TrailPoint& behind = s.pool[old.next];
       behind.previous = kNoPoint;
-      writePixel(m, old.x, old.y, m.behaviour.baseColors[behind.colourIndex & kColourIndexMask]);
+      writePixel(m, old.x, old.y, pointColour(m, behind.colourIndex));
     }
     first = old.next;
   } else if (old.previous != kNoPoint) {
@@ -184,7 +191,7 @@ void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t) {
   for (uint16_t p = indexAt(s, x, y); p != kNoPoint; p = s.pool[p].next) {
     const TrailPoint& point = s.pool[p];
     if (point.z == z && point.colourIndex >= 1 && point.colourIndex <= 127) {
-      t.seenColour = m.behaviour.baseColors[point.colourIndex];
+      t.seenColour = pointColour(m, point.colourIndex);
       return;
     }
     if (point.z > z) return;
