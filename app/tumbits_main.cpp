@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/model.h"
-#include "persist/profile.h"
 #include "ui/main_window.h"
+#include "ui/qsettings_profile.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   // The model is large (trail rings, CA buffers): one instance on the heap
   // for the whole run.
   auto model = std::make_unique<tumbits::Model>();
-  tumbits::IniFileProfile profile(tumbits::defaultProfilePath());
+  tumbits::QSettingsProfile profile;
 
   tumbits::MainWindowOptions options;
   options.profile = &profile;
