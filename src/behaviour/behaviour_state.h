@@ -59,9 +59,8 @@ struct BehaviourState {
   WorldSurface surface;
   // BaseColors: 0 background, 1 food, 2 poison, 3/4 Green bright/dark, 5/6 Red,
   // 7/8 Blue, 9 wall, 10 head, 11..15 drawn from the Rng at start-up.
-  uint32_t baseColors[kBaseColours] = {0x000000, 0x787800, 0x780078, 0x00FF00,
-                                       0x008000, 0xFF0000, 0x800000, 0x0000FF,
-                                       0x000080, 0x808080, 0xFFFFFF};
+  uint32_t baseColors[kBaseColours] = {0x000000, 0x787800, 0x780078, 0x00FF00, 0x008000, 0xFF0000,
+                                       0x800000, 0x0000FF, 0x000080, 0x808080, 0xFFFFFF};
   // One ring per colony; the World's trailPixels says how much of it is used.
   TrailEntry trailRings[kColonies][kTrailRingEntries] = {};
   // The largest body picture of each set, used to place and erase bodies.

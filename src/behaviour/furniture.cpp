@@ -8,7 +8,9 @@ namespace tumbits {
 namespace {
 
 // below() of a 16-bit extent fraction; negative or zero extents draw nothing.
-uint16_t draw(Model& m, int n) { return m.rng.below(static_cast<uint16_t>(n > 0 ? n : 0)); }
+uint16_t draw(Model& m, int n) {
+  return m.rng.below(static_cast<uint16_t>(n > 0 ? n : 0));
+}
 
 }  // namespace
 

@@ -12,12 +12,14 @@ void sound(Model& m, const Tumbit& t, int event) {
   }
 }
 
-void countDown(int32_t& count) { count = count > 0 ? count - 1 : 0; }
+void countDown(int32_t& count) {
+  count = count > 0 ? count - 1 : 0;
+}
 
 // The eleven tests of eating, in their order; the first that matches decides.
 // `quiet` is the variant for the pixels of a node square.
 template <bool quiet>
-void eatColour(Model& m, Tumbit& t) {
+inline void eatColour(Model& m, Tumbit& t) {
   t.ateTumbit = 0;
   if (t.colony >= kColonies) return;
   World& w = m.world;
@@ -103,15 +105,18 @@ void refreshEatValues(Model& m) {
 
 void commitMove2d(Model& m, Tumbit& t) {
   const World& w = m.world;
-  const Point3 c = t.candidatePosition;
+  // Read field by field: the motion has just stored them one at a time, and
+  // a combined load would wait for both stores to reach the cache.
+  const int cx = t.candidatePosition.x;
+  const int cy = t.candidatePosition.y;
   if (w.wrapped) {
-    int x = c.x;
+    int x = cx;
     if (x < 0) {
       x += w.worldWidth;
     } else if (x > w.maxX) {
       x -= w.worldWidth;
     }
-    int y = c.y;
+    int y = cy;
     if (y < 0) {
       y += w.worldHeight;
     } else if (y > w.maxY) {
@@ -121,23 +126,27 @@ void commitMove2d(Model& m, Tumbit& t) {
     t.position.y = static_cast<int16_t>(y);
     return;
   }
-  if (c.x < w.wallLow.x || c.x > w.wallHigh.x || c.y < w.wallLow.y || c.y > w.wallHigh.y) {
+  if (cx < w.wallLow.x || cx > w.wallHigh.x || cy < w.wallLow.y || cy > w.wallHigh.y) {
     t.colourClass = kClassWall;
     return;
   }
-  t.position.x = c.x;
-  t.position.y = c.y;
+  t.position.x = static_cast<int16_t>(cx);
+  t.position.y = static_cast<int16_t>(cy);
 }
 
 void senseAndEat2d(Model& m, Tumbit& t) {
-  t.seenColour = t.colourClass == kClassWall ? m.world.wallColour
-                                             : readPixel(m, t.position.x, t.position.y);
-  eat(m, t);
+  t.seenColour =
+      t.colourClass == kClassWall ? m.world.wallColour : readPixel(m, t.position.x, t.position.y);
+  eatColour<false>(m, t);
 }
 
-void eat(Model& m, Tumbit& t) { eatColour<false>(m, t); }
+void eat(Model& m, Tumbit& t) {
+  eatColour<false>(m, t);
+}
 
-void eatQuietly(Model& m, Tumbit& t) { eatColour<true>(m, t); }
+void eatQuietly(Model& m, Tumbit& t) {
+  eatColour<true>(m, t);
+}
 
 void headHit(Model& m, Tumbit& t) {
   World& w = m.world;

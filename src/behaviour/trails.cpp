@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "behaviour/sensing.h"
+#include "behaviour/turmite.h"
 #include "behaviour/world_surface.h"
 #include "ca/ca_display.h"
 #include "core/model.h"
@@ -23,11 +24,14 @@ inline Colour mixOr(const Tumbit& t, uint8_t ate, Colour plain) {
   return plain;
 }
 
-inline bool headless(const Model& m) { return m.platform == &m.headless; }
+inline bool headless(const Model& m) {
+  return m.platform == &m.headless;
+}
 
 // Whether the window rectangle overlaps the lens rectangle (sharing an edge
 // is not overlapping).
 bool lensOverlaps(const Model& m, int wx, int wy, int w, int h) {
+  if (headless(m)) return false;
   int left = 0, top = 0, right = 0, bottom = 0;
   if (!m.platform->lensRectangle(left, top, right, bottom)) return false;
   return wx < right && wx + w > left && wy < bottom && wy + h > top;
@@ -40,6 +44,24 @@ void bodySize(const Model& m, int& bw, int& bh) {
   } else {
     bw = m.behaviour.bodyWidth2d;
     bh = m.behaviour.bodyHeight2d;
+  }
+}
+
+// A Turmite's next step is already decided by its state and what it met:
+// ask the cache for the pixel it will sense in the next cycle, so that the
+// read does not wait for memory then. Only a hint; nothing depends on it.
+void prefetchNextPixel(const Model& m, const Tumbit& t) {
+  if (t.tumbitType != kTurmite || t.directionCount == 0) return;
+  const int row = t.state * kColourClasses + t.colourClass;
+  if (row >= kTableSize) return;
+  const int d = nextDirection(t.direction, t.turnTable[row], t.directionCount);
+  const World& w = m.world;
+  const int x = wrapOnce(t.position.x + t.directionTable[0][d] * t.speed, w.worldWidth);
+  const int y = wrapOnce(t.position.y + t.directionTable[1][d] * t.speed, w.worldHeight);
+  const WorldSurface& s = m.behaviour.surface;
+  if (static_cast<unsigned>(x) < static_cast<unsigned>(s.width) &&
+      static_cast<unsigned>(y) < static_cast<unsigned>(s.height)) {
+    __builtin_prefetch(s.pixels.data() + static_cast<size_t>(y) * s.width + x);
   }
 }
 
@@ -169,6 +191,7 @@ void drawHead(Model& m, Tumbit& t) {
     return;
   }
   plotTrailPixel(m, t.position.x, t.position.y, m.world.headColour, t);
+  prefetchNextPixel(m, t);
 }
 
 void repaintBodyArea(Model& m, int x, int y) {

@@ -12,8 +12,9 @@ inline int turn(Tumbit& t, int& row) {
   t.penColour = t.penTable[row];
   const int turnBy = t.turnTable[row];
   // Expression keeps turns below the direction count (at most 128).
-  if (turnBy < kMaxDirections) t.turnHistogram[turnBy] = static_cast<uint16_t>(t.turnHistogram[turnBy] + 1);
-  t.direction = static_cast<uint8_t>((t.direction + turnBy) % t.directionCount);
+  if (turnBy < kMaxDirections)
+    t.turnHistogram[turnBy] = static_cast<uint16_t>(t.turnHistogram[turnBy] + 1);
+  t.direction = static_cast<uint8_t>(nextDirection(t.direction, turnBy, t.directionCount));
   return t.direction;
 }
 
@@ -26,8 +27,11 @@ inline int16_t stepAlong(int16_t from, int16_t delta, uint8_t speed) {
 void turmiteStep2d(Model&, Tumbit& t) {
   int row = 0;
   const int d = turn(t, row);
-  t.candidatePosition.x = stepAlong(t.movePosition.x, t.directionTable[0][d], t.speed);
-  t.candidatePosition.y = stepAlong(t.movePosition.y, t.directionTable[1][d], t.speed);
+  // Stored as one record so that the commit, which reads x and y together,
+  // gets them straight from the store.
+  t.candidatePosition =
+      Point3{stepAlong(t.movePosition.x, t.directionTable[0][d], t.speed),
+             stepAlong(t.movePosition.y, t.directionTable[1][d], t.speed), t.candidatePosition.z};
   t.state = t.nextStateTable[row];
 }
 

@@ -7,6 +7,16 @@
 namespace tumbits {
 
 struct Model;
+
+// (direction + turn) mod count. Both are normally below count, so one
+// subtraction does; the division is kept for anything else.
+inline int nextDirection(int direction, int turn, int count) {
+  int d = direction + turn;
+  if (d >= count) d -= count;
+  if (d >= count) d %= count;
+  return d;
+}
+
 struct Tumbit;
 
 void turmiteStep2d(Model& m, Tumbit& t);

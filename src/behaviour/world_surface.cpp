@@ -9,9 +9,8 @@ namespace tumbits {
 namespace {
 
 // Entries 0..10 of BaseColors; 11..15 are random.
-constexpr Colour kFixedColours[11] = {0x000000, 0x787800, 0x780078, 0x00FF00,
-                                      0x008000, 0xFF0000, 0x800000, 0x0000FF,
-                                      0x000080, 0x808080, 0xFFFFFF};
+constexpr Colour kFixedColours[11] = {0x000000, 0x787800, 0x780078, 0x00FF00, 0x008000, 0xFF0000,
+                                      0x800000, 0x0000FF, 0x000080, 0x808080, 0xFFFFFF};
 
 }  // namespace
 
@@ -63,10 +62,11 @@ void fillSurface(Model& m, Colour c) {
   std::fill(m.behaviour.surface.pixels.begin(), m.behaviour.surface.pixels.end(), c);
 }
 
-void fillSurfaceBackground(Model& m) { fillSurface(m, m.world.backgroundColour); }
+void fillSurfaceBackground(Model& m) {
+  fillSurface(m, m.world.backgroundColour);
+}
 
-void drawPenLine(Model& m, DrawTarget target, int x0, int y0, int x1, int y1, Colour c,
-                 int width) {
+void drawPenLine(Model& m, DrawTarget target, int x0, int y0, int x1, int y1, Colour c, int width) {
   const int dx = std::abs(x1 - x0);
   const int dy = std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1;

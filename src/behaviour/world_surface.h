@@ -72,8 +72,7 @@ void fillSurface(Model& m, Colour c);
 // A straight line on the surface with a pen of width 1 or 2, both end points
 // included. A width-2 pen adds the pixel beside each one, right of a steep
 // line and below a flat one.
-void drawPenLine(Model& m, DrawTarget target, int x0, int y0, int x1, int y1, Colour c,
-                 int width);
+void drawPenLine(Model& m, DrawTarget target, int x0, int y0, int x1, int y1, Colour c, int width);
 
 // Fills BaseColors (entries 11..15 from three randomByte draws each, in the
 // order r, g, b) and the named colours, honouring whiteBackground.

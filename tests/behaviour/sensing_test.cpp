@@ -194,7 +194,7 @@ TEST_F(Sensing, EatingSoundsOnlyForTheSelectedTumbit) {
   landOn(g, m->world.poisonColour);
   landOn(g, m->world.wallColour);
   landOn(g, base(13));
-  landOn(g, base(3));  // own colour: silent
+  landOn(g, base(3));              // own colour: silent
   landOn(g, m->world.headColour);  // a head: silent
   const std::vector<int> expected = {kSoundPredator, kSoundPrey, kSoundFood,
                                      kSoundPoison,   kSoundWall, kSoundOther};

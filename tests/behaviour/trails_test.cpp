@@ -255,7 +255,7 @@ TEST_F(Trails, WritesAreMirroredAtTheWindowPointButNotUnderTheLens) {
   writePixel(*m, 620, 30, base(3));  // window (20, 20): inside
   EXPECT_EQ(recorder.pixels, before);
   EXPECT_EQ(pixel(620, 30), base(3));  // the surface has it all the same
-  writePixel(*m, 600, 30, base(3));  // window (0, 20): on the edge, not inside
+  writePixel(*m, 600, 30, base(3));    // window (0, 20): on the edge, not inside
   EXPECT_EQ(recorder.pixels, before + 1);
 }
 

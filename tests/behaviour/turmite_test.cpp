@@ -48,7 +48,8 @@ TEST_F(Turmite, WalksASquareOnEmptyGroundAndStraightOnItsBrightTrail) {
   for (const Point3& c : corners) EXPECT_EQ(step(t, 0), c);
   EXPECT_EQ(t.turnHistogram[1], 4);
   // Direction 3 is (0, -1): on its bright trail it keeps going up.
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(step(t, 1), (Point3{50, static_cast<int16_t>(50 - 3 * i), 0}));
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_EQ(step(t, 1), (Point3{50, static_cast<int16_t>(50 - 3 * i), 0}));
   EXPECT_EQ(t.turnHistogram[0], 3);
 }
 
