@@ -24,6 +24,7 @@
 #include "ui/artwork.h"
 #include "ui/command_ids.h"
 #include "ui/main_menu.h"
+#include "ui/mouse_tools.h"
 #include "ui/qt_platform.h"
 #include "ui/tool_windows.h"
 #include "ui/world_view.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
   };
   tools_ = new ToolWindows(this, access);
   connect(tools_, &ToolWindows::openChanged, this, [this](ToolWindow k, bool open) {
+    platform_->setToolOpen(k, open);
     menu_->setChecked(toolWindowSpec(k).command, open);
     // A closing tool window leaves its place on the world to be repainted.
     if (!open) update();
@@ -84,6 +86,10 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
 
   registerCommands();
   registerToolWindows();
+  installToolWindowContents();
+  installSound();
+  installHelp();
+  installMouseTools();
   installPlatformHooks();
   create();
 
@@ -99,7 +105,6 @@ MainWindow::~MainWindow() {
 
 void MainWindow::installPlatformHooks() {
   QtPlatform::Hooks& h = platform_->hooks();
-  h.isToolOpen = [this](ToolWindow w) { return tools_->isOpen(w); };
   h.notifyTool = [this](ToolWindow w, int command) { tools_->notify(w, command); };
   h.mainWindowCommand = [this](int command) { dispatch(command); };
   h.showLastFile = [this](const char* name) { showLastFile(QString::fromLocal8Bit(name)); };

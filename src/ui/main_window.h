@@ -28,7 +28,10 @@
 
 namespace tumbits {
 
+class HelpViewer;
 class MainMenu;
+class MouseTools;
+class SoundEngine;
 class Profile;
 class QtPlatform;
 class ToolWindows;
@@ -74,6 +77,8 @@ class MainWindow : public QMainWindow {
   ToolWindows& toolWindows() { return *tools_; }
   WorldView& view() { return *view_; }
   RunControl& run() { return *run_; }
+  MouseTools& mouseTools() { return *mouse_; }
+  SoundEngine& sounds() { return *sounds_; }
   QtPlatform& platform() { return *platform_; }
   Profile* profile() { return options_.profile; }
 
@@ -103,10 +108,6 @@ class MainWindow : public QMainWindow {
   // Run in the exit sequence after the answer: the voice-note device is
   // closed, the help viewer told to quit (sound and help install these).
   std::vector<std::function<void()>> exitHooks;
-  // The chosen cursor tool, for the mouse tools (cursor, drag hold).
-  std::function<void(int tool)> toolChosen;
-  // Whether the fullscreen lens is on: the cursor tools cannot change then.
-  std::function<bool()> fullscreenLens;
 
   // Gives a tool window its content: its command (700, 210, ...) toggles it
   // from now on. The Scorebox, Graph, Gene Viewer and Sound come this way.
@@ -124,6 +125,11 @@ class MainWindow : public QMainWindow {
   void registerCommands();
   void installPlatformHooks();
   void registerToolWindows();
+  // main_window_tools.cpp: the parts plugged in from elsewhere.
+  void installToolWindowContents();
+  void installSound();
+  void installHelp();
+  void installMouseTools();
   void applyBackground(bool white);
 
   // Command handlers (main_window_commands.cpp).
@@ -136,7 +142,6 @@ class MainWindow : public QMainWindow {
   void worldDialog();
   void caCommand(int id);
   void setSpeed(int id);
-  void chooseTool(int id);
   void ctrlKey(int key);
   QString filePath(const QString& kind, bool save);
 
@@ -148,6 +153,9 @@ class MainWindow : public QMainWindow {
   ToolWindows* tools_ = nullptr;
   WorldView* view_ = nullptr;
   RunControl* run_ = nullptr;
+  std::unique_ptr<MouseTools> mouse_;
+  SoundEngine* sounds_ = nullptr;
+  HelpViewer* help_ = nullptr;
 
   int currentTool_ = 120;
   bool ctrlPending_ = false;

@@ -72,24 +72,6 @@ void MainWindow::registerCommands() {
     applyBackground(true);
     clearScreen();
   });
-  for (int id = cmd::kToolPick; id <= cmd::kToolDrag; ++id)
-    d.route(id, [this, id] { chooseTool(id); });
-
-  // Still to come from their own parts.
-  for (int id : {cmd::kLensOn, cmd::kLensOff, cmd::kSmallerLens, cmd::kBiggerLens,
-                 cmd::kFullscreenLens, cmd::kCoarserLensPixels, cmd::kFinerLensPixels}) {
-    d.routePending(id, "lens");
-  }
-  for (int id :
-       {cmd::kHelpOnTumbits, cmd::kHelpPaper, cmd::kHelpContact, cmd::kHelpKib, cmd::kHelpOnHelp}) {
-    d.routePending(id, "help");
-  }
-  d.routePending(cmd::kAbout, "about box");
-  for (ToolWindow kind :
-       {ToolWindow::Scorebox, ToolWindow::Graph, ToolWindow::GeneViewer, ToolWindow::Sound}) {
-    const int id = toolWindowSpec(kind).command;
-    if (!d.hasRoute(id)) d.routePending(id, "tool window");
-  }
 }
 
 void MainWindow::registerToolWindows() {
@@ -274,13 +256,6 @@ void MainWindow::setSpeed(int id) {
 void MainWindow::setCurrentTool(int tool) {
   currentTool_ = tool;
   menu_->checkOnly(cmd::kToolPick, cmd::kToolDrag, tool);
-}
-
-void MainWindow::chooseTool(int id) {
-  if (fullscreenLens && fullscreenLens()) return;
-  if (m_.world.caStretched && id != cmd::kToolPick) return;
-  setCurrentTool(id);
-  if (toolChosen) toolChosen(id);
 }
 
 void MainWindow::ctrlKey(int key) {

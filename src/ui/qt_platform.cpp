@@ -3,17 +3,29 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tumbits {
 
 QtPlatform::QtPlatform(QSize clientSize) : picture_(clientSize, QImage::Format_RGB32) {
   picture_.fill(Qt::black);
+  cacheBits();
+}
+
+void QtPlatform::cacheBits() {
+  bits_ = reinterpret_cast<uint32_t*>(picture_.bits());
+  width_ = picture_.width();
+  height_ = picture_.height();
+  stride_ = static_cast<int>(picture_.bytesPerLine() / 4);
 }
 
 void QtPlatform::windowPixel(int wx, int wy, uint32_t rgb) {
-  if (wx < 0 || wy < 0 || wx >= picture_.width() || wy >= picture_.height()) return;
-  // Format_RGB32 stores 0xffRRGGBB per pixel: write the scan line directly.
-  reinterpret_cast<uint32_t*>(picture_.scanLine(wy))[wx] = 0xFF000000u | rgb;
+  if (static_cast<unsigned>(wx) >= static_cast<unsigned>(width_) ||
+      static_cast<unsigned>(wy) >= static_cast<unsigned>(height_)) {
+    return;
+  }
+  // Format_RGB32 stores 0xffRRGGBB per pixel.
+  bits_[static_cast<size_t>(wy) * stride_ + wx] = 0xFF000000u | rgb;
   dirty_ = true;
 }
 
@@ -31,12 +43,12 @@ void QtPlatform::windowBlock(int wx, int wy, int w, int h, const uint32_t* src, 
     h += y0;
     y0 = 0;
   }
-  w = std::min(w, picture_.width() - x0);
-  h = std::min(h, picture_.height() - y0);
+  w = std::min(w, width_ - x0);
+  h = std::min(h, height_ - y0);
   if (w <= 0 || h <= 0) return;
   for (int r = 0; r < h; ++r) {
     const uint32_t* from = src + static_cast<size_t>(sy + r) * srcStride + sx;
-    auto* to = reinterpret_cast<uint32_t*>(picture_.scanLine(y0 + r)) + x0;
+    uint32_t* to = bits_ + static_cast<size_t>(y0 + r) * stride_ + x0;
     for (int c = 0; c < w; ++c) to[c] = 0xFF000000u | from[c];
   }
   dirty_ = true;
@@ -46,17 +58,31 @@ void QtPlatform::windowBody(int picture, bool threeD, int wx, int wy) {
   if (!hooks_.bodyPicture) return;
   const QImage* img = hooks_.bodyPicture(picture, threeD);
   if (img == nullptr || img->isNull()) return;
-  // Body pictures are ARGB32 with transparent corners: copy opaque pixels.
-  const int w = img->width(), h = img->height();
-  for (int r = 0; r < h; ++r) {
-    const int y = wy + r;
-    if (y < 0 || y >= picture_.height()) continue;
-    const auto* from = reinterpret_cast<const uint32_t*>(img->constScanLine(r));
-    auto* to = reinterpret_cast<uint32_t*>(picture_.scanLine(y));
-    for (int c = 0; c < w; ++c) {
-      const int x = wx + c;
-      if (x < 0 || x >= picture_.width()) continue;
-      if ((from[c] >> 24) != 0) to[x] = 0xFF000000u | from[c];
+  const QImage::Format f = img->format();
+  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32) return;
+  // Body pictures are ARGB32 with transparent corners: copy opaque pixels,
+  // clipped to the window once for the whole picture.
+  const int c0 = std::max(0, -wx), c1 = std::min(img->width(), width_ - wx);
+  const int r0 = std::max(0, -wy), r1 = std::min(img->height(), height_ - wy);
+  if (c0 >= c1 || r0 >= r1) return;
+  const uchar* base = img->constBits();
+  const qsizetype line = img->bytesPerLine();
+  if (f == QImage::Format_RGB32) {
+    // Opaque throughout: whole rows at a time.
+    for (int r = r0; r < r1; ++r) {
+      const auto* from = reinterpret_cast<const uint32_t*>(base + r * line);
+      uint32_t* to = bits_ + static_cast<size_t>(wy + r) * stride_ + wx;
+      std::memcpy(to + c0, from + c0, static_cast<size_t>(c1 - c0) * 4);
+    }
+    dirty_ = true;
+    return;
+  }
+  for (int r = r0; r < r1; ++r) {
+    const auto* from = reinterpret_cast<const uint32_t*>(base + r * line);
+    uint32_t* to = bits_ + static_cast<size_t>(wy + r) * stride_ + wx;
+    for (int c = c0; c < c1; ++c) {
+      const uint32_t p = from[c];
+      if ((p >> 24) != 0) to[c] = 0xFF000000u | p;
     }
   }
   dirty_ = true;
@@ -75,7 +101,7 @@ bool QtPlatform::lensRectangle(int& left, int& top, int& right, int& bottom) con
 }
 
 bool QtPlatform::isToolOpen(ToolWindow w) const {
-  return hooks_.isToolOpen ? hooks_.isToolOpen(w) : false;
+  return w < ToolWindow::Count && toolOpen_[static_cast<int>(w)];
 }
 
 void QtPlatform::notifyTool(ToolWindow w, int command) {
@@ -114,6 +140,10 @@ void QtPlatform::beep() {
   }
 }
 
+void QtPlatform::clickNoise() {
+  if (hooks_.clickNoise) hooks_.clickNoise();
+}
+
 CursorPoint QtPlatform::cursorPosition() const {
   return hooks_.cursorPosition ? hooks_.cursorPosition() : CursorPoint{};
 }
@@ -126,6 +156,7 @@ void QtPlatform::resizePicture(QSize clientSize) {
   QImage next(clientSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   next.fill(Qt::black);
   picture_ = next;
+  cacheBits();
   dirty_ = true;
 }
 

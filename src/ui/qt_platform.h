@@ -17,7 +17,6 @@ namespace tumbits {
 class QtPlatform : public Platform {
  public:
   struct Hooks {
-    std::function<bool(ToolWindow)> isToolOpen;
     std::function<void(ToolWindow, int)> notifyTool;
     std::function<void(int)> mainWindowCommand;
     std::function<void(const char*)> showLastFile;
@@ -29,6 +28,7 @@ class QtPlatform : public Platform {
     std::function<void(int)> playEventSound;
     std::function<void(int)> playVoiceNote;
     std::function<void()> beep;
+    std::function<void()> clickNoise;
     std::function<CursorPoint()> cursorPosition;
     std::function<void(CursorPoint)> setCursorPosition;
     // The body pictures (2D 0..27, 3D 0..7); null draws nothing.
@@ -38,6 +38,8 @@ class QtPlatform : public Platform {
   explicit QtPlatform(QSize clientSize);
 
   Hooks& hooks() { return hooks_; }
+  // Which tool windows are open, as the registry reports it (asked every cycle).
+  void setToolOpen(ToolWindow w, bool open) { toolOpen_[static_cast<int>(w)] = open; }
 
   void windowPixel(int wx, int wy, uint32_t rgb) override;
   void windowChanged() override { dirty_ = true; }
@@ -57,12 +59,15 @@ class QtPlatform : public Platform {
   void playEventSound(int index) override;
   void playVoiceNote(int note) override;
   void beep() override;
+  void clickNoise() override;
 
   CursorPoint cursorPosition() const override;
   void setCursorPosition(CursorPoint p) override;
-  int clientWidth() const override { return picture_.width(); }
-  int clientHeight() const override { return picture_.height(); }
+  int clientWidth() const override { return width_; }
+  int clientHeight() const override { return height_; }
 
+  // The picture is never shared: the simulation writes into its pixels
+  // through a cached pointer. Hand out only references to it.
   QImage& picture() { return picture_; }
   const QImage& picture() const { return picture_; }
   // A new, black picture of the client size (the caller repaints it).
@@ -76,8 +81,17 @@ class QtPlatform : public Platform {
   bool dirty() const { return dirty_; }
 
  private:
+  void cacheBits();
+
   QImage picture_;
+  // The picture's pixels, row after row (Format_RGB32 scan lines are
+  // exactly width pixels apart): written per pixel, so kept at hand.
+  uint32_t* bits_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  int stride_ = 0;
   bool dirty_ = true;
+  bool toolOpen_[static_cast<int>(ToolWindow::Count)] = {};
   Hooks hooks_;
 };
 

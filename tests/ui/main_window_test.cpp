@@ -563,5 +563,61 @@ TEST_F(MainWindowTest, ARefusedFileLeavesTheWorldAndSaysWhy) {
   EXPECT_TRUE(answer.lastText().startsWith("bad.kl was not loaded"));
 }
 
+// --- Mouse tools, lens, help ---------------------------------------------
+
+TEST_F(MainWindowTest, ALeftClickWithPickSelectsTheTumbitUnderTheMouse) {
+  Tumbit& t = m().atOrder(3);
+  for (int i = 0; i < m().world.population; ++i) m().atOrder(i).position = {500, 400, 0};
+  t.position = {60, 50, 0};
+  QTest::mouseClick(w().view().canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 55));
+  EXPECT_EQ(m().world.selectedTumbit, t.slot);
+  // Scrolled, the same window point is another world point: nothing there.
+  m().world.selectedTumbit = m().atOrder(0).slot;
+  w().view().scrollTo(300, 0);
+  QTest::mouseClick(w().view().canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 55));
+  EXPECT_EQ(m().world.selectedTumbit, m().atOrder(0).slot);
+}
+
+TEST_F(MainWindowTest, LensOnChoosesTheLensToolAndKeepsTheMarks) {
+  w().dispatch(cmd::kLensOn);
+  EXPECT_TRUE(m().platform->lensOn());
+  EXPECT_TRUE(w().menu().isChecked(cmd::kLensOn));
+  EXPECT_FALSE(w().menu().isChecked(cmd::kLensOff));
+  EXPECT_EQ(w().currentTool(), cmd::kToolLens);
+  EXPECT_TRUE(w().menu().isChecked(cmd::kToolLens));
+  int l = 0, t = 0, r = 0, b = 0;
+  EXPECT_TRUE(m().platform->lensRectangle(l, t, r, b));
+  EXPECT_EQ(r - l, 200);
+  w().dispatch(cmd::kLensOff);
+  EXPECT_FALSE(m().platform->lensOn());
+  EXPECT_TRUE(w().menu().isChecked(cmd::kLensOff));
+  EXPECT_FALSE(m().platform->lensRectangle(l, t, r, b));
+}
+
+TEST_F(MainWindowTest, HelpCommandsOpenTheViewer) {
+  w().dispatch(cmd::kHelpOnTumbits);
+  QWidget* viewer = nullptr;
+  for (QWidget* c : w().findChildren<QWidget*>()) {
+    if (c->isWindow() && c->isVisible() && c->inherits("tumbits::HelpViewer")) viewer = c;
+  }
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_FALSE(w().run().paused());  // the viewer is not modal
+}
+
+TEST_F(MainWindowTest, TheAboutBoxPausesTheRun) {
+  bool pausedInside = false;
+  QTimer::singleShot(30, [&] {
+    pausedInside = w().run().paused();
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  });
+  w().dispatch(cmd::kAbout);
+  EXPECT_TRUE(pausedInside);
+  EXPECT_FALSE(w().run().paused());
+}
+
+TEST_F(MainWindowTest, EveryCommandOfTheMenuHasARealHandler) {
+  EXPECT_TRUE(w().commands().pendingRoutes().empty());
+}
+
 }  // namespace
 }  // namespace tumbits
