@@ -1,5 +1,9 @@
 #include "core/model.h"
 
+#include <new>
+
+#include "ca/cellular_automaton.h"
+#include "core/memory_problems.h"
 #include "core/population.h"
 #include "core/subsystem_calls.h"
 #include "core/tumbit_setup.h"
@@ -43,19 +47,25 @@ void setWorldGeometry(Model& m, ScreenMetrics screen) {
 }
 
 void startUp(Model& m, ScreenMetrics screen, uint16_t seed) {
-  setWorldGeometry(m, screen);
-  rebuildWorldBuffers(m);
-  m.world.seed = seed != 0 ? m.rng.setSeed(seed) : m.rng.seedFromClock();
-  for (int i = 0; i < kSlots; ++i) m.world.order[i] = static_cast<uint8_t>(i);
-  resetColonies(m);
-  refreshEatValues(m);
-  resetTumbits(m);
-  uint8_t targets[3] = {6, 6, 6};
-  setPopulations(m, targets);
-  for (Tumbit& t : m.tumbits) express(m, t);
-  buildBaseColors(m);
-  clearWorld(m);
-  furnishNewWorld(m);
+  try {
+    setWorldGeometry(m, screen);
+    // The CA's pace in mode 2 follows its size from the first cycle on.
+    updateSlicing(m);
+    rebuildWorldBuffers(m);
+    m.world.seed = seed != 0 ? m.rng.setSeed(seed) : m.rng.seedFromClock();
+    for (int i = 0; i < kSlots; ++i) m.world.order[i] = static_cast<uint8_t>(i);
+    resetColonies(m);
+    refreshEatValues(m);
+    resetTumbits(m);
+    uint8_t targets[3] = {6, 6, 6};
+    setPopulations(m, targets);
+    for (Tumbit& t : m.tumbits) express(m, t);
+    buildBaseColors(m);
+    clearWorld(m);
+    furnishNewWorld(m);
+  } catch (const std::bad_alloc&) {
+    throw BlockCreationFailed(BlockKind::Large);
+  }
 }
 
 }  // namespace tumbits

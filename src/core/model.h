@@ -70,7 +70,8 @@ void setWorldGeometry(Model& m, ScreenMetrics screen);
 
 // The start-up sequence: geometry, blocks, seed, order, colonies, eat values,
 // Tumbits, 6 members per colony, every genome expressed. A seed of 0 seeds
-// from the clock. Leaves the Model ready for its first cycle.
+// from the clock. Leaves the Model ready for its first cycle. Throws
+// BlockCreationFailed (core/memory_problems.h) when a block cannot be made.
 void startUp(Model& m, ScreenMetrics screen, uint16_t seed = 0);
 
 }  // namespace tumbits

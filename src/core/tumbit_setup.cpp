@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "core/cycle.h"
+#include "core/memory_problems.h"
 #include "core/model.h"
 #include "core/population.h"
 #include "core/subsystem_calls.h"
@@ -145,13 +147,18 @@ void resetBreedingCounters(Model& m) {
 }
 
 void rebuildWorldBuffers(Model& m) {
-  rebuildTrailRings(m);
-  rebuild3dBuffers(m);
-  rebuildCaBuffers(m);
+  try {
+    rebuildTrailRings(m);
+    rebuild3dBuffers(m);
+    rebuildCaBuffers(m);
+  } catch (const std::bad_alloc&) {
+    throw BlockCreationFailed(BlockKind::Large);
+  }
 }
 
 void resetColonies(Model& m) {
   for (Colony& c : m.colonies) {
+    c.memberCount = 0;
     c.cyclesBetweenBreeding = 800;
     c.death = 3;
     c.sex = 1;

@@ -20,6 +20,8 @@ void scatterTumbits(Model& m);
 void lineUpTumbits(Model& m);
 void clearWorld(Model& m);
 void resetBreedingCounters(Model& m);
+// Releases the blocks of the other dimensionality and creates the missing
+// ones of this one; throws BlockCreationFailed when one cannot be made.
 void rebuildWorldBuffers(Model& m);
 void resetColonies(Model& m);
 void resetTumbits(Model& m);

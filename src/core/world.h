@@ -72,11 +72,12 @@ struct World : BehaviourWorldFields,
   uint8_t scoresChanged = 0;
 
   // Until a file, the World dialog or the randomizer sets a budget, trails
-  // are permanent (a limited ring of length 0 would hold nothing).
+  // are permanent (a limited ring or pool of length 0 would hold nothing),
+  // in 2D and in 3D alike.
   uint8_t trailLimited[kColonies] = {0, 0, 0};
   uint16_t trailPixels[kColonies] = {kPermanentTrail2d, kPermanentTrail2d, kPermanentTrail2d};
-  uint8_t trailLimited3d = 1;
-  uint16_t trailLength3d = 0;
+  uint8_t trailLimited3d = 0;
+  uint16_t trailLength3d = kPermanentTrail3d;
   uint16_t trailRingIndex[kColonies] = {};
   uint8_t trailRingFull[kColonies] = {};
   uint16_t trailPoolIndex = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ca/ca_commands.h"
+#include "ca/cellular_automaton.h"
 #include "core/model.h"
 #include "core/population.h"
 #include "core/tumbit_setup.h"
@@ -111,6 +113,51 @@ TEST(Cycle, IdleStepFollowsCaModeAndTimer) {
   m->world.caMode = 0;
   EXPECT_TRUE(runIdleStep(*m));
   EXPECT_EQ(m->world.breedingCounters[0], 1);
+}
+
+TEST(Cycle, StartUpPacesTheCaBySize) {
+  // 64 x 64 cells take three slices a generation: one slice per cycle.
+  auto m = startedModel();
+  EXPECT_EQ(m->ca.automaton.slices, 3);
+  EXPECT_EQ(caCyclesPerStep(*m), 1);
+}
+
+TEST(Cycle, CaWithTumbitsStepsOnEveryThirdPassBeforeTheCycle) {
+  auto m = startedModel();
+  caCommandOn(*m);
+  ASSERT_EQ(m->world.caMode, 2);
+  resizeTo(*m, 40, 40);  // 1600 cells: one slice, three cycles per step
+  ASSERT_EQ(caCyclesPerStep(*m), 3);
+  m->world.caStepCounter = 0;
+  const uint32_t start = m->ca.automaton.generation;
+  for (int pass = 1; pass <= 9; ++pass) {
+    EXPECT_TRUE(runIdleStep(*m));
+    EXPECT_EQ(m->ca.automaton.generation - start, static_cast<uint32_t>(pass / 3)) << pass;
+  }
+  EXPECT_EQ(m->world.breedingCounters[0], 9);
+}
+
+TEST(Cycle, NoPatchIsRenewedIn3d) {
+  auto m = startedModel();
+  m->world.foodPatch = 1;
+  m->world.poisonPatch = 1;
+  m->world.foodCount = 0;
+  m->world.poisonCount = 0;
+  const int16_t foodX = m->world.foodPatchX, poisonX = m->world.poisonPatchX;
+  m->world.threeD = 1;
+  rebuildWorldBuffers(*m);
+  for (Tumbit& t : m->tumbits) setTumbitType(*m, t);
+  runCycle(*m);
+  EXPECT_EQ(m->world.foodCount, 0);
+  EXPECT_EQ(m->world.poisonCount, 0);
+  EXPECT_EQ(m->world.foodPatchX, foodX);
+  EXPECT_EQ(m->world.poisonPatchX, poisonX);
+  m->world.threeD = 0;
+  rebuildWorldBuffers(*m);
+  for (Tumbit& t : m->tumbits) setTumbitType(*m, t);
+  runCycle(*m);
+  EXPECT_GT(m->world.foodCount, 0);
+  EXPECT_GT(m->world.poisonCount, 0);
 }
 
 }  // namespace

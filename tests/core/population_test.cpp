@@ -158,9 +158,11 @@ struct IqCase {
 };
 
 TEST(Population, SetIqClampsAndKeepsStatesValid) {
-  const IqCase cases[] = {
-      {64, 0, 5, 1, 0}, {64, 200, 5, 100, 64}, {8, 12, 3, 12, 8}, {20, 10, 15, 10, 0},
-      {20, 10, 4, 10, 4}};
+  const IqCase cases[] = {{64, 0, 5, 1, 0},
+                          {64, 200, 5, 100, 64},
+                          {8, 12, 3, 12, 8},
+                          {20, 10, 15, 10, 0},
+                          {20, 10, 4, 10, 4}};
   auto m = startedModel();
   for (const IqCase& c : cases) {
     Tumbit& t = m->tumbits[0];
@@ -172,6 +174,30 @@ TEST(Population, SetIqClampsAndKeepsStatesValid) {
     EXPECT_EQ(t.state, c.expectState) << c.from << "->" << c.to;
     EXPECT_EQ(t.neighbourState, c.expectState);
   }
+}
+
+TEST(Population, ResetColoniesEmptiesEveryColony) {
+  auto m = startedModel();
+  const uint8_t firstGreen = m->colonies[0].members[0];
+  m->colonies[2].cyclesBetweenBreeding = 5;
+  resetColonies(*m);
+  for (const Colony& c : m->colonies) {
+    EXPECT_EQ(c.memberCount, 0);
+    EXPECT_EQ(c.cyclesBetweenBreeding, 800);
+    EXPECT_EQ(c.breedingOn, 1);
+  }
+  // The member list itself is kept; only its count starts again.
+  EXPECT_EQ(m->colonies[0].members[0], firstGreen);
+}
+
+TEST(WorldGeometry, TrailsStartPermanentIn2dAnd3d) {
+  const World w;
+  for (int c = 0; c < kColonies; ++c) {
+    EXPECT_EQ(w.trailLimited[c], 0);
+    EXPECT_EQ(w.trailPixels[c], kPermanentTrail2d);
+  }
+  EXPECT_EQ(w.trailLimited3d, 0);
+  EXPECT_EQ(w.trailLength3d, kPermanentTrail3d);
 }
 
 TEST(WorldGeometry, MultipleOf24AndWalls) {
