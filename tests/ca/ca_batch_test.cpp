@@ -116,7 +116,8 @@ TEST(CaBatchRun, SeedsAsTheRuleSeedsWithoutAFile) {
   ASSERT_EQ(runCaBatch(*m, o, sink), 0);
   std::fclose(sink);
   int seen[4] = {};
-  for (uint8_t v : testing::inputCells(*m)) ++seen[v < 3 ? v : 3];
+  const std::vector<uint8_t> cells = testing::inputCells(*m);
+  for (uint8_t v : cells) ++seen[v < 3 ? v : 3];
   EXPECT_GT(seen[1], 0);
   EXPECT_GT(seen[2], 0);
   EXPECT_EQ(seen[3], 0);
