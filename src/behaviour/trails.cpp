@@ -78,13 +78,18 @@ void rebuildTrailRings(Model& m) {
 }
 
 void plotTrailPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
+  WorldSurface& s = m.behaviour.surface;
+  if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(s.height)) {
+    return;
+  }
+  Colour& pixel = s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + x];
   World& w = m.world;
-  const Colour now = readPixel(m, x, y);
-  if (now == kInvalidColour) return;
-  if (now == colour && !w.bodyMarkPending) return;
+  if (pixel == colour && !w.bodyMarkPending) return;
   const int c = t.colony < kColonies ? t.colony : 0;
   if (!w.trailLimited[c]) {
-    writePixel(m, x, y, colour);
+    pixel = colour;
+    if (!headless(m)) mirrorPixel(m, x, y, colour);
     if (w.caMode == 2) writeFromTumbit(m, x, y, t.penColour);
     return;
   }
@@ -111,7 +116,8 @@ void plotTrailPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
     w.trailRingFull[c] = 1;
   }
   w.trailRingIndex[c] = static_cast<uint16_t>(index);
-  writePixel(m, x, y, colour);
+  pixel = colour;
+  if (!headless(m)) mirrorPixel(m, x, y, colour);
   if (w.caMode == 2) writeFromTumbit(m, x, y, t.penColour);
 }
 
