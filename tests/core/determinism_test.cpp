@@ -1,0 +1,246 @@
+// Fixed runs checked against values recorded from this implementation: any
+// change of what a seed produces (an extra draw, a reordered float sum, a
+// different table) shows up here. A change that is meant to alter the runs
+// records new values with --gtest_also_run_disabled_tests
+// --gtest_filter=*PrintGoldens*, after checking that they are stable.
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "ca/ca_commands.h"
+#include "core/cycle.h"
+#include "core/model.h"
+#include "core/subsystem_calls.h"
+#include "core/tumbit_setup.h"
+#include "core/windrose.h"
+#include "model_fixture.h"
+
+namespace tumbits {
+namespace {
+
+// FNV-1a, 64 bit.
+class Fnv1a {
+ public:
+  void bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) {
+      h_ ^= p[i];
+      h_ *= 0x100000001B3ull;
+    }
+  }
+  // Integers byte by byte, low byte first, so padding and byte order play no part.
+  template <typename T>
+  void value(T v) {
+    using U = std::make_unsigned_t<T>;
+    auto u = static_cast<U>(v);
+    for (size_t i = 0; i < sizeof(T); ++i) {
+      const auto b = static_cast<uint8_t>(u & 0xFF);
+      bytes(&b, 1);
+      u = static_cast<U>(u >> 4 >> 4);
+    }
+  }
+  uint64_t digest() const { return h_; }
+
+ private:
+  uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+// What a run leaves behind, in four parts so that a failure says which
+// part went another way.
+struct RunHashes {
+  uint64_t tumbits = 0;  // order, and per slot position, score, state, direction, genome
+  uint64_t surface = 0;  // the world surface pixels
+  uint64_t cells = 0;    // both CA generations and which one is current
+  uint64_t rng = 0;      // the generator's state and counter
+  friend bool operator==(const RunHashes&, const RunHashes&) = default;
+};
+
+RunHashes hashState(const Model& m) {
+  RunHashes r;
+  Fnv1a t;
+  t.value(m.world.population);
+  for (uint8_t slot : m.world.order) t.value(slot);
+  for (const Tumbit& x : m.tumbits) {
+    t.value(x.position.x);
+    t.value(x.position.y);
+    t.value(x.position.z);
+    t.value(x.score);
+    t.value(x.state);
+    t.value(x.direction);
+    t.bytes(x.genome, kGenomeBytes);
+  }
+  r.tumbits = t.digest();
+
+  Fnv1a s;
+  const WorldSurface& surface = m.behaviour.surface;
+  s.value(surface.width);
+  s.value(surface.height);
+  for (uint32_t p : surface.pixels) s.value(p);
+  r.surface = s.digest();
+
+  Fnv1a c;
+  const CellularAutomaton& ca = m.ca.automaton;
+  c.value(ca.inputIndex);
+  c.bytes(ca.cells, sizeof ca.cells);
+  r.cells = c.digest();
+
+  Fnv1a g;
+  g.value(m.rng.state());
+  g.value(m.rng.counter());
+  r.rng = g.digest();
+  return r;
+}
+
+std::string describe(const RunHashes& h) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "{0x%016" PRIX64 "ull, 0x%016" PRIX64 "ull, 0x%016" PRIX64 "ull, 0x%016" PRIX64
+                "ull}",
+                h.tumbits, h.surface, h.cells, h.rng);
+  return text;
+}
+
+// One fixed run: how its world is set up, and how many idle passes of the
+// main loop it takes (each a simulation cycle, and in CA mode 2 a CA step
+// when due).
+struct Scenario {
+  const char* name;
+  uint16_t seed;
+  void (*prepare)(Model& m);
+  int passes;
+  RunHashes golden;
+};
+
+void defaultWorld(Model&) {}
+
+// As the World dialog leaves it after the switch to a solid world (plus a
+// trail budget), with every slot rebound: six kinds and three windroses mixed.
+void mixed3dWorld(Model& m) {
+  World& w = m.world;
+  w.threeD = 1;
+  w.trailLimited3d = 1;
+  w.trailLength3d = 20000;
+  rebuildWorldBuffers(m);
+  for (int i = 0; i < kSlots; ++i) {
+    Tumbit& t = m.tumbits[i];
+    t.tumbitType = static_cast<uint8_t>(i % 6);
+    t.windrose = static_cast<uint8_t>(i % kWindroses3d);
+    setTumbitType(m, t);
+    setWindrose(m, t);
+    express(m, t);
+  }
+  clearWorld(m);
+}
+
+// The CA with Tumbits (mode 2), rule Life, freshly seeded.
+void lifeWithTumbits(Model& m) {
+  caCommandRule(m, kLife);
+  caCommandSeed(m);
+}
+
+const Scenario kScenarios[] = {
+    {"Default2d",
+     7,
+     defaultWorld,
+     5000,
+     {0xAA6DCEEC67953F0Aull, 0xC4EE03D9F9746159ull, 0x462B9D021157AFDFull, 0x72633D46A6D4B027ull}},
+    {"Mixed3d",
+     11,
+     mixed3dWorld,
+     3000,
+     {0x54A75A63005E2E8Bull, 0xF8BB42BFA950D263ull, 0x462B9D021157AFDFull, 0x47A9F75D5E521ADAull}},
+    {"LifeWithTumbits",
+     13,
+     lifeWithTumbits,
+     2000,
+     {0x14F0CD2E419318D3ull, 0x425F12F78B3F51BCull, 0x694487EA4D9C93EFull, 0x27C8405AFB7A55DCull}},
+};
+
+std::unique_ptr<Model> prepared(const Scenario& s) {
+  auto m = testing::startedModel(s.seed);
+  s.prepare(*m);
+  return m;
+}
+
+RunHashes run(const Scenario& s) {
+  auto m = prepared(s);
+  for (int i = 0; i < s.passes; ++i) runIdleStep(*m);
+  return hashState(*m);
+}
+
+class Determinism : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(Determinism, RunMatchesItsRecordedValues) {
+  const Scenario& s = GetParam();
+  const RunHashes h = run(s);
+  EXPECT_EQ(h, s.golden) << s.name << " gave " << describe(h) << ", recorded "
+                         << describe(s.golden);
+}
+
+// Two Models from the same seed, cycled in turn, stay bit-identical: no
+// state hides outside the Model (a static cache, say).
+TEST_P(Determinism, TwoModelsSideBySideStayIdentical) {
+  const Scenario& s = GetParam();
+  auto a = prepared(s);
+  auto b = prepared(s);
+  ASSERT_EQ(hashState(*a), hashState(*b));
+  const int passes = s.passes < 1200 ? s.passes : 1200;
+  for (int i = 1; i <= passes; ++i) {
+    runIdleStep(*a);
+    runIdleStep(*b);
+    if (i % 100 == 0) {
+      ASSERT_EQ(hashState(*a), hashState(*b)) << s.name << " after " << i;
+    }
+  }
+}
+
+// The runs must do something worth pinning: Tumbits move and score, the
+// world gets drawn on, breeding changes genomes.
+TEST_P(Determinism, RunChangesTheWorld) {
+  const Scenario& s = GetParam();
+  auto m = prepared(s);
+  const RunHashes before = hashState(*m);
+  auto genomes = std::make_unique<uint8_t[]>(kSlots * kGenomeBytes);
+  for (int i = 0; i < kSlots; ++i)
+    std::memcpy(&genomes[i * kGenomeBytes], m->tumbits[i].genome, kGenomeBytes);
+  // Breeding zeroes the scores, so they are looked at along the way.
+  int scored = 0;
+  for (int pass = 0; pass < s.passes; ++pass) {
+    runIdleStep(*m);
+    for (int i = 0; i < m->world.population; ++i) scored += m->atOrder(i).score != 0;
+  }
+  const RunHashes after = hashState(*m);
+  EXPECT_NE(before.surface, after.surface);
+  EXPECT_NE(before.rng, after.rng);
+  int bred = 0;
+  for (int i = 0; i < kSlots; ++i)
+    bred += std::memcmp(&genomes[i * kGenomeBytes], m->tumbits[i].genome, kGenomeBytes) != 0;
+  EXPECT_GT(scored, 0);
+  EXPECT_GT(bred, 0);
+  if (m->world.caMode == 2) {
+    EXPECT_NE(before.cells, after.cells);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Determinism, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Prints the values to record; run it twice (in one process and in two)
+// and compare before recording.
+TEST(DeterminismGoldens, DISABLED_PrintGoldens) {
+  for (const Scenario& s : kScenarios) {
+    const RunHashes first = run(s);
+    const RunHashes second = run(s);
+    EXPECT_EQ(first, second) << s.name;
+    std::printf("%s %s\n", s.name, describe(first).c_str());
+  }
+}
+
+}  // namespace
+}  // namespace tumbits
