@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ca/ca_commands.h"
 #include "ca/cellular_automaton.h"
 #include "core/model.h"
@@ -113,6 +115,48 @@ TEST(Cycle, IdleStepFollowsCaModeAndTimer) {
   m->world.caMode = 0;
   EXPECT_TRUE(runIdleStep(*m));
   EXPECT_EQ(m->world.breedingCounters[0], 1);
+}
+
+// Steps taken this cycle, from the turmite's turn counters.
+int stepsTaken(const Tumbit& t) {
+  int n = 0;
+  for (int k = 0; k < 128; ++k) n += t.turnHistogram[k];
+  return n;
+}
+
+TEST(Cycle, RecruitOfAPassedTumbitIsUpdatedTwiceAndItsFollowerSkipped) {
+  auto m = startedModel();
+  World& w = m->world;
+  for (Tumbit& t : m->tumbits) std::fill_n(t.turnHistogram, 128, uint16_t{0});
+  // The Red Tumbit at position 7 hits the Green one at position 1, which has
+  // already moved; Red recruits its prey. The hit is handled in the update
+  // of position 8.
+  Tumbit& hitter = m->atOrder(7);
+  Tumbit& prey = m->atOrder(1);
+  Tumbit& skipped = m->atOrder(9);
+  ASSERT_EQ(hitter.colony, kRed);
+  ASSERT_EQ(prey.colony, kGreen);
+  m->colonies[kRed].preyRecruitment = 1;
+  static uint8_t hitterSlot, preySlot;
+  hitterSlot = hitter.slot;
+  preySlot = prey.slot;
+  hitter.senseAndEat = [](Model& mm, Tumbit&) {
+    mm.world.hitMatrix[hitterSlot][preySlot] = 1;
+    mm.world.hitPending = 1;
+  };
+  const uint8_t population = w.population;
+  runCycle(*m);
+  EXPECT_EQ(w.population, population);
+  EXPECT_EQ(prey.colony, kRed);
+  EXPECT_EQ(w.order[population - 1], prey.slot);
+  EXPECT_EQ(stepsTaken(prey), 2);
+  EXPECT_EQ(stepsTaken(skipped), 0);
+  for (int i = 0; i < population; ++i) {
+    const Tumbit& t = m->atOrder(i);
+    if (&t != &prey && &t != &skipped) {
+      EXPECT_EQ(stepsTaken(t), 1) << "position " << i;
+    }
+  }
 }
 
 TEST(Cycle, StartUpPacesTheCaBySize) {
