@@ -130,6 +130,8 @@ class MainWindow : public QMainWindow {
   void installSound();
   void installHelp();
   void installMouseTools();
+  // Hands the lens's state to the platform after anything that may move it.
+  void syncLens();
   void applyBackground(bool white);
 
   // Command handlers (main_window_commands.cpp).

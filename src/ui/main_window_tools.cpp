@@ -129,6 +129,7 @@ void MainWindow::installMouseTools() {
                  cmd::kFullscreenLens, cmd::kCoarserLensPixels, cmd::kFinerLensPixels}) {
     dispatcher_.route(id, [this, id] {
       mouse_->lensCommand(id);
+      syncLens();
       view_->paintView();
       view_->present();
     });
@@ -136,27 +137,29 @@ void MainWindow::installMouseTools() {
   view_->clicked = [this](int x, int y, Qt::MouseButton b) {
     if (b == Qt::LeftButton) mouse_->leftClick(x, y);
     if (b == Qt::RightButton) mouse_->rightClick(x, y);
+    syncLens();
     view_->present();
   };
-  view_->lensResized = [this] { mouse_->lens().viewResized(); };
-  view_->lensOriginMoved = [this] { mouse_->lens().originMoved(); };
+  view_->lensResized = [this] {
+    mouse_->lens().viewResized();
+    syncLens();
+  };
+  view_->lensOriginMoved = [this] {
+    mouse_->lens().originMoved();
+    syncLens();
+  };
 
   QtPlatform::Hooks& h = platform_->hooks();
-  h.lensOn = [this] { return mouse_->lens().on(); };
   h.refreshLens = [this] {
     mouse_->lens().draw(platform_->picture(), m_.behaviour.surface, m_.world.wallColour);
     platform_->windowChanged();
   };
-  h.lensRectangle = [this](int& left, int& top, int& right, int& bottom) {
-    const Lens& lens = mouse_->lens();
-    if (!lens.on()) return false;
-    const QRect r = lens.rectangle();
-    left = r.left();
-    top = r.top();
-    right = r.right();
-    bottom = r.bottom();
-    return true;
-  };
+}
+
+void MainWindow::syncLens() {
+  const Lens& lens = mouse_->lens();
+  const QRect r = lens.rectangle();
+  platform_->setLens(lens.on(), r.left(), r.top(), r.right(), r.bottom());
 }
 
 }  // namespace tumbits

@@ -97,7 +97,12 @@ void QtPlatform::scrollViewTo(int x, int y) {
 }
 
 bool QtPlatform::lensRectangle(int& left, int& top, int& right, int& bottom) const {
-  return hooks_.lensRectangle ? hooks_.lensRectangle(left, top, right, bottom) : false;
+  if (!lensOn_) return false;
+  left = lens_[0];
+  top = lens_[1];
+  right = lens_[2];
+  bottom = lens_[3];
+  return true;
 }
 
 bool QtPlatform::isToolOpen(ToolWindow w) const {
@@ -121,7 +126,7 @@ void QtPlatform::refreshLens() {
 }
 
 bool QtPlatform::lensOn() const {
-  return hooks_.lensOn ? hooks_.lensOn() : false;
+  return lensOn_;
 }
 
 void QtPlatform::playEventSound(int index) {

@@ -23,8 +23,6 @@ class QtPlatform : public Platform {
     std::function<void()> repaintWindow;
     std::function<void(int, int)> scrollViewTo;
     std::function<void()> refreshLens;
-    std::function<bool()> lensOn;
-    std::function<bool(int&, int&, int&, int&)> lensRectangle;
     std::function<void(int)> playEventSound;
     std::function<void(int)> playVoiceNote;
     std::function<void()> beep;
@@ -38,6 +36,15 @@ class QtPlatform : public Platform {
   explicit QtPlatform(QSize clientSize);
 
   Hooks& hooks() { return hooks_; }
+  // The lens as the simulation sees it (asked for every pixel drawn): the
+  // lens owner reports each change.
+  void setLens(bool on, int left, int top, int right, int bottom) {
+    lensOn_ = on;
+    lens_[0] = left;
+    lens_[1] = top;
+    lens_[2] = right;
+    lens_[3] = bottom;
+  }
   // Which tool windows are open, as the registry reports it (asked every cycle).
   void setToolOpen(ToolWindow w, bool open) { toolOpen_[static_cast<int>(w)] = open; }
 
@@ -92,6 +99,8 @@ class QtPlatform : public Platform {
   int stride_ = 0;
   bool dirty_ = true;
   bool toolOpen_[static_cast<int>(ToolWindow::Count)] = {};
+  bool lensOn_ = false;
+  int lens_[4] = {};
   Hooks hooks_;
 };
 
