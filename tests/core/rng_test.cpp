@@ -126,6 +126,19 @@ TEST(Rng, UnitVectorsHaveLengthOneAndComeFromAcceptedTries) {
   }
 }
 
+TEST(Rng, RandomVectorScalesAUnitVectorByAFurtherDraw) {
+  Rng r, twin;
+  r.setSeed(2024);
+  twin.setSeed(2024);
+  for (int i = 0; i < 200; ++i) {
+    const Vector3 v = r.randomVector(3.5f);
+    const Vector3 unit = twin.randomUnitVector();
+    const float f = twin.unitFloat() * 3.5f;
+    EXPECT_EQ(v, scaled(f, unit));
+    EXPECT_EQ(r.state(), twin.state());
+  }
+}
+
 TEST(Rng, PermutationEdgeCases) {
   Rng r;
   r.setSeed(3);
