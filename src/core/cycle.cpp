@@ -12,7 +12,9 @@ constexpr int kStateSounds = 4;
 constexpr int kDirectionSounds = 8;
 constexpr uint16_t kUnbredRankInterval = 1000;
 
-bool toolOpen(const Model& m, ToolWindow w) { return m.platform->isToolOpen(w); }
+bool toolOpen(const Model& m, ToolWindow w) {
+  return m.platform->isToolOpen(w);
+}
 
 }  // namespace
 
@@ -60,10 +62,18 @@ void updateTumbit(Model& m, Tumbit& t) {
   }
 }
 
-void settleTumbit(Model& m, Tumbit& t) {
-  t.senseAndEat(m, t);
+namespace {
+
+void clampScore(Tumbit& t) {
   if (t.score > kScoreLimit) t.score = kScoreLimit;
   if (t.score < -kScoreLimit) t.score = -kScoreLimit;
+}
+
+}  // namespace
+
+void settleTumbit(Model& m, Tumbit& t) {
+  t.senseAndEat(m, t);
+  clampScore(t);
 }
 
 void runCycle(Model& m) {
@@ -78,11 +88,15 @@ void runCycle(Model& m) {
     updateTumbit(m, t);
     settleTumbit(m, t);
   }
-  if (toolOpen(m, ToolWindow::Scorebox)) m.platform->notifyTool(ToolWindow::Scorebox, kScoreboxRefresh);
+  if (toolOpen(m, ToolWindow::Scorebox))
+    m.platform->notifyTool(ToolWindow::Scorebox, kScoreboxRefresh);
 
   for (int i = 0; i < w.population; ++i) {
     Tumbit& t = m.atOrder(i);
     drawTrail(m, t);
+    // Lines and node squares eat as they are drawn: the score is kept in
+    // range after them too, or a saved score could leave its 16 bits.
+    clampScore(t);
     drawHead(m, t);
     if (t.bodyIcon != 2) eraseBody(m, t);
     drawBody(m, t);

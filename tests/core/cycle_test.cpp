@@ -8,6 +8,7 @@
 #include "ca/cellular_automaton.h"
 #include "core/model.h"
 #include "core/population.h"
+#include "core/subsystem_calls.h"
 #include "core/tumbit_setup.h"
 #include "model_fixture.h"
 
@@ -202,6 +203,36 @@ TEST(Cycle, NoPatchIsRenewedIn3d) {
   runCycle(*m);
   EXPECT_GT(m->world.foodCount, 0);
   EXPECT_GT(m->world.poisonCount, 0);
+}
+
+}  // namespace
+}  // namespace tumbits
+
+namespace tumbits {
+namespace {
+
+TEST(Cycle, ScoresStayInRangeAfterTrailsEat) {
+  auto m = testing::startedModel();
+  // Lines eat every pixel they cross: a huge reward per pixel would push the
+  // score past the limit during drawing, after the settle's clamp.
+  for (int i = 0; i < m->world.population; ++i) {
+    Tumbit& t = m->atOrder(i);
+    t.trailLines = 1;
+    t.speed = 4;
+    t.score = 31990;
+  }
+  // Every trail pixel pays: the own trail, the others' and anything else.
+  for (auto& row : m->world.eatMatrix)
+    for (int16_t& v : row) v = 9000;
+  for (Colony& c : m->colonies) c.eatOther = 9000;
+  refreshEatValues(*m);
+  for (int k = 0; k < 200; ++k) {
+    runCycle(*m);
+    for (const Tumbit& t : m->tumbits) {
+      ASSERT_LE(t.score, 32000);
+      ASSERT_GE(t.score, -32000);
+    }
+  }
 }
 
 }  // namespace
