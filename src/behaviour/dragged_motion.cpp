@@ -35,6 +35,9 @@ void draggedStep(Model& m, Tumbit& t) {
   const int bottom = p.clientHeight();
   const int left = kDragLeftMargin;
   const int right = p.clientWidth();
+  // No view to drag in (not laid out yet, or shrunk to nothing): wrapping the
+  // cursor around it would only push it farther away on every cycle.
+  if (right <= left + 1 || bottom <= top + 1) return;
 
   if (c.y >= bottom) {
     c.y = top + (c.y - bottom);

@@ -109,6 +109,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, DraggedCursorWrap,
                                            CursorWrapCase{{300, 405}, {300, 5}},
                                            CursorWrapCase{{300, 399}, {300, 399}}));
 
+TEST(DraggedStep, WithoutAViewNothingMoves) {
+  struct NoView : FakeMouse {
+    int clientWidth() const override { return 0; }
+  } mouse;
+  DragFixture f;
+  f.m->platform = &mouse;
+  mouse.cursor = {5, 50};
+  f.t.candidatePosition = {1, 2, 3};
+  draggedStep2d(*f.m, f.t);
+  EXPECT_EQ(f.t.candidatePosition, (Point3{1, 2, 3}));
+  EXPECT_TRUE(mouse.moves.empty());
+}
+
 TEST(DraggedStep, In3dTheDepthStays) {
   DragFixture f;
   f.m->world.threeD = 1;
