@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <new>
-#include <string>
 
 #include "core/model.h"
 #include "core/tumbit_setup.h"
@@ -13,10 +12,10 @@
 // The program's allocations go through here so that a test can make the
 // next large request fail, as it would on a machine out of memory.
 namespace {
-std::size_t failAtOrAbove = 0;  // 0: never fail
-}  // namespace
 
-void* operator new(std::size_t n) {
+std::size_t failAtOrAbove = 0;  // 0: never fail
+
+void* allocate(std::size_t n) {
   if (failAtOrAbove != 0 && n >= failAtOrAbove) {
     failAtOrAbove = 0;
     throw std::bad_alloc();
@@ -24,28 +23,47 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n != 0 ? n : 1)) return p;
   throw std::bad_alloc();
 }
+
+}  // namespace
+
+// The array forms too: a sanitizer runtime replaces them separately.
+void* operator new(std::size_t n) {
+  return allocate(n);
+}
+void* operator new[](std::size_t n) {
+  return allocate(n);
+}
 void operator delete(void* p) noexcept {
   std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace tumbits {
 namespace {
 
-// The next request of at least this many bytes fails.
-void failNextAllocationOf(std::size_t bytes) {
-  failAtOrAbove = bytes;
-}
+// No armed failure outlives its test.
+class MemoryProblems : public ::testing::Test {
+ protected:
+  void TearDown() override { failAtOrAbove = 0; }
+  // The next request of at least this many bytes fails.
+  static void failNextAllocationOf(std::size_t bytes) { failAtOrAbove = bytes; }
+};
 
-TEST(MemoryProblems, TextsOfTheWarningBox) {
+TEST_F(MemoryProblems, TextsOfTheWarningBox) {
   EXPECT_STREQ(BlockCreationFailed::title(), "Memory Problems!");
   EXPECT_STREQ(BlockCreationFailed(BlockKind::Small).what(), "Failure in LocalAlloc!");
   EXPECT_STREQ(BlockCreationFailed(BlockKind::Large).what(), "Failure in GlobalAlloc!");
 }
 
-TEST(MemoryProblems, ModelThatDoesNotFitFailsAsTumbitRecords) {
+TEST_F(MemoryProblems, ModelThatDoesNotFitFailsAsTumbitRecords) {
   failNextAllocationOf(sizeof(Model));
   try {
     auto m = createModel();
@@ -57,7 +75,7 @@ TEST(MemoryProblems, ModelThatDoesNotFitFailsAsTumbitRecords) {
   EXPECT_NE(createModel(), nullptr);
 }
 
-TEST(MemoryProblems, StartUpWithoutRoomForTheSurfaceFailsAsGlobal) {
+TEST_F(MemoryProblems, StartUpWithoutRoomForTheSurfaceFailsAsGlobal) {
   auto m = createModel();
   // The world surface of a 1010 x 700 screen is about 3 MB.
   failNextAllocationOf(1 << 20);
@@ -65,14 +83,16 @@ TEST(MemoryProblems, StartUpWithoutRoomForTheSurfaceFailsAsGlobal) {
     startUp(*m, testing::kScreen, 5);
     ADD_FAILURE() << "start-up went through";
   } catch (const BlockCreationFailed& e) {
+    EXPECT_EQ(e.kind(), BlockKind::Large);
     EXPECT_STREQ(e.what(), "Failure in GlobalAlloc!");
   }
   EXPECT_EQ(failAtOrAbove, 0u);
 }
 
-TEST(MemoryProblems, SwitchingTo3dWithoutRoomForThePoolFailsAsGlobal) {
+TEST_F(MemoryProblems, SwitchingTo3dWithoutRoomForThePoolFailsAsGlobal) {
   auto m = testing::startedModel();
   m->world.threeD = 1;
+  // The pool of 64000 points is the first 3D block asked for.
   failNextAllocationOf(256 * 1024);
   try {
     rebuildWorldBuffers(*m);
@@ -80,6 +100,7 @@ TEST(MemoryProblems, SwitchingTo3dWithoutRoomForThePoolFailsAsGlobal) {
   } catch (const BlockCreationFailed& e) {
     EXPECT_EQ(e.kind(), BlockKind::Large);
   }
+  EXPECT_EQ(failAtOrAbove, 0u);
   // With memory to spare the same rebuild succeeds.
   EXPECT_NO_THROW(rebuildWorldBuffers(*m));
 }
