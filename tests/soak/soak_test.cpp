@@ -66,8 +66,8 @@ void expectInvariants(const Model& m, const std::string& where) {
 }
 
 TEST(Soak, EverythingRollsKeepTheModelSound) {
-  const int rolls = envOr("TUMBITS_SOAK_ROLLS", 60);
-  const int cycles = envOr("TUMBITS_SOAK_CYCLES", 400);
+  const int rolls = envOr("TUMBITS_SOAK_ROLLS", 300);
+  const int cycles = envOr("TUMBITS_SOAK_CYCLES", 1000);
   auto m = std::make_unique<Model>();
   startUp(*m, {1010, 700}, 2026);
   expectInvariants(*m, "start-up");
@@ -92,6 +92,8 @@ TEST(Soak, EverythingRollsKeepTheModelSound) {
   RecordProperty("ca", ca);
   EXPECT_GT(threeD, 0);
   EXPECT_LT(threeD, rolls);
+  EXPECT_GT(ca, 0);
+  EXPECT_LT(ca, rolls);
 }
 
 }  // namespace
