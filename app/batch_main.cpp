@@ -50,7 +50,7 @@ void usage(FILE* out) {
       out,
       "usage: tumbits-batch [options]\n"
       "Runs a Tumbits experiment without a window and prints one summary line:\n"
-      "cycles= seconds= cycles_per_second= seed= breedings= green= red= blue=\n"
+      "cycles= seconds= cycles_per_second= seed= breedings= green= red= blue= genes=\n"
       "\n"
       "  --screen WxH        client area the world is sized from (default 1024x768)\n"
       "  --seed N            seed of the random generator, 1..65535 (default: the clock);\n"
@@ -277,10 +277,17 @@ int main(int argc, char** argv) {
     for (int k = 0; k < col.memberCount; ++k) sum += m->tumbits[col.members[k]].score;
     averages[c] = col.memberCount ? static_cast<int>(sum / col.memberCount) : 0;
   }
+  // A fingerprint of every active genome: two runs that bred alike print the
+  // same value, and it moves whenever a breeding changed any gene.
+  uint32_t genes = 2166136261u;
+  for (int i = 0; i < m->world.population; ++i) {
+    const tumbits::Tumbit& t = m->atOrder(i);
+    for (int k = 0; k < t.genomeLength; ++k) genes = (genes ^ t.genome[k]) * 16777619u;
+  }
   std::printf(
       "cycles=%ld seconds=%.3f cycles_per_second=%.0f seed=%u breedings=%zu green=%d red=%d "
-      "blue=%d\n",
+      "blue=%d genes=%08x\n",
       done, secs, secs > 0 ? done / secs : 0.0, m->world.seed, ranked.size(), averages[0],
-      averages[1], averages[2]);
+      averages[1], averages[2], genes);
   return status;
 }
