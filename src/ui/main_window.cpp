@@ -14,6 +14,7 @@
 #include "behaviour/stereo.h"
 #include "behaviour/world_surface.h"
 #include "ca/ca_commands.h"
+#include "ca/ca_display.h"
 #include "ca/ca_palette.h"
 #include "ca/cellular_automaton.h"
 #include "core/tumbit_setup.h"
@@ -113,6 +114,12 @@ void MainWindow::installPlatformHooks() {
     view_->present();
   };
   h.scrollViewTo = [this](int x, int y) { view_->scrollTo(x, y); };
+  // Stretched over the window the CA paints itself: its current generation.
+  // What the stretched cells leave uncovered at the right and bottom is black.
+  view_->paintStretchedCa = [this] {
+    platform_->picture().fill(Qt::black);
+    showGeneration(m_, caInput(m_));
+  };
   h.bodyPicture = [](int picture, bool threeD) -> const QImage* {
     if (threeD) {
       return picture >= 0 && picture < artwork::kBodyPictures3d ? &artwork::bodyPicture3d(picture)

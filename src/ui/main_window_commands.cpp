@@ -112,6 +112,9 @@ QString MainWindow::filePath(const QString& kind, bool save) {
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setDefaultSuffix(upper);
+  // The file-name box starts as the pattern, "*.kex" and so on.
+  dialog.selectFile("*." + kind);
+  dialog.resize(760, 480);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const int r = whilePaused([&] { return dialog.exec(); });

@@ -563,6 +563,28 @@ TEST_F(MainWindowTest, ARefusedFileLeavesTheWorldAndSaysWhy) {
   EXPECT_TRUE(answer.lastText().startsWith("bad.kl was not loaded"));
 }
 
+TEST_F(MainWindowTest, StretchedCaPaintsItselfOverTheWindow) {
+  w().view().scrollTo(100, 50);
+  w().dispatch(cmd::kCaOn);
+  w().dispatch(cmd::kStretchableCa);
+  ASSERT_EQ(m().world.caStretched, 1);
+  EXPECT_EQ(m().world.viewOriginX, 0);
+  EXPECT_EQ(w().currentTool(), cmd::kToolPick);
+  EXPECT_TRUE(w().menu().isChecked(cmd::kStretchableCa));
+  w().dispatch(cmd::kSeedCa);
+  w().view().paintView();
+  const QImage& pic = w().platform().picture();
+  int lit = 0;
+  for (int y = 0; y < pic.height(); ++y) {
+    for (int x = 0; x < pic.width(); ++x) lit += (pic.pixel(x, y) & 0xFFFFFF) != 0;
+  }
+  EXPECT_GT(lit, pic.width() * pic.height() / 4);
+  w().dispatch(cmd::kStretchableCa);
+  EXPECT_EQ(m().world.caStretched, 0);
+  EXPECT_EQ(m().world.viewOriginX, 100);
+  EXPECT_EQ(m().world.viewOriginY, 50);
+}
+
 // --- Mouse tools, lens, help ---------------------------------------------
 
 TEST_F(MainWindowTest, ALeftClickWithPickSelectsTheTumbitUnderTheMouse) {
