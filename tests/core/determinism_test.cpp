@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <type_traits>
 
@@ -117,6 +118,11 @@ struct Scenario {
   RunHashes golden;
 };
 
+// Failures name the scenario rather than dump its bytes.
+void PrintTo(const Scenario& s, std::ostream* os) {
+  *os << s.name;
+}
+
 void defaultWorld(Model&) {}
 
 // As the World dialog leaves it after the switch to a solid world (plus a
@@ -183,17 +189,23 @@ TEST_P(Determinism, RunMatchesItsRecordedValues) {
                          << describe(s.golden);
 }
 
-// Two Models from the same seed, cycled in turn, stay bit-identical: no
-// state hides outside the Model (a static cache, say).
+// Two Models from the same seed stay bit-identical while a third, seeded
+// otherwise, runs between their cycles and twice as often: no state hides
+// outside the Model (a static cache, a remembered last value).
 TEST_P(Determinism, TwoModelsSideBySideStayIdentical) {
   const Scenario& s = GetParam();
   auto a = prepared(s);
   auto b = prepared(s);
+  Scenario otherSeed = s;
+  otherSeed.seed = static_cast<uint16_t>(s.seed + 1000);
+  auto noise = prepared(otherSeed);
   ASSERT_EQ(hashState(*a), hashState(*b));
   const int passes = s.passes < 1200 ? s.passes : 1200;
   for (int i = 1; i <= passes; ++i) {
     runIdleStep(*a);
+    runIdleStep(*noise);
     runIdleStep(*b);
+    runIdleStep(*noise);
     if (i % 100 == 0) {
       ASSERT_EQ(hashState(*a), hashState(*b)) << s.name << " after " << i;
     }
