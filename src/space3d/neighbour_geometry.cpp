@@ -11,10 +11,28 @@
 // float operation itself (the double result rounds to the same float), so the
 // per-pair work below uses plain float operations, which the compiler can
 // keep in registers and pack. Only dot, which rounds once after three
-// products and two sums, differs from float arithmetic; it is called as is.
+// products and two sums, differs from float arithmetic.
 
 namespace tumbits {
 namespace {
+
+// dot() and Vector3::normalize() with exactly their arithmetic, written here
+// so they inline into the loops below: the view test runs hundreds of times a
+// cycle, and a call each time cost a fifth of the whole geometry.
+inline float dotHere(const Vector3& a, const Vector3& b) {
+  return static_cast<float>(static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
+                            static_cast<double>(a.z) * b.z);
+}
+
+inline Vector3 normalizedHere(Vector3 v) {
+  const float r = static_cast<float>(std::sqrt(static_cast<double>(dotHere(v, v))));
+  if (static_cast<double>(r) >= 1e-6) {
+    v.x = static_cast<float>(static_cast<double>(v.x) / r);
+    v.y = static_cast<float>(static_cast<double>(v.y) / r);
+    v.z = static_cast<float>(static_cast<double>(v.z) / r);
+  }
+  return v;
+}
 
 // Four floats handled by one instruction where the target has them; each
 // lane is an ordinary IEEE float operation, so the results are the same as
@@ -97,7 +115,7 @@ void findNeighbours(const Standing* standing, int n, int p) {
     // Distances are compared first, so the dot is only taken for a
     // neighbour that would count.
     if (second) {
-      if (r < secondDistance && dot(direction[q], heading) >= viewCosine) {
+      if (r < secondDistance && dotHere(direction[q], heading) >= viewCosine) {
         if (r >= nearestDistance) {
           secondNearest = standing[q].tumbit;
           secondDistance = r;
@@ -108,7 +126,7 @@ void findNeighbours(const Standing* standing, int n, int p) {
           nearestDistance = r;
         }
       }
-    } else if (r < nearestDistance && dot(direction[q], heading) >= viewCosine) {
+    } else if (r < nearestDistance && dotHere(direction[q], heading) >= viewCosine) {
       nearest = standing[q].tumbit;
       nearestDistance = r;
     }
@@ -132,8 +150,7 @@ void findNeighbours(const Standing* standing, int n, int p) {
   }
   Vector3 centre;
   if (weightSum > 1e-6) centre = Vector3(cx / weightSum, cy / weightSum, cz / weightSum);
-  centre.normalize();
-  P.flockCentre = centre;
+  P.flockCentre = normalizedHere(centre);
 }
 
 }  // namespace
