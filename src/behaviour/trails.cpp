@@ -48,13 +48,19 @@ void bodySize(const Model& m, int& bw, int& bh) {
 }
 
 // A Turmite's next step is already decided by its state and what it met:
-// ask the cache for the pixel it will sense in the next cycle, so that the
-// read does not wait for memory then. Only a hint; nothing depends on it.
+// ask the cache for the table rows it will read and the pixel it will sense
+// in the next cycle, so that those reads do not wait for memory then. Only a
+// hint; nothing depends on it.
 void prefetchNextPixel(const Model& m, const Tumbit& t) {
   if (t.tumbitType != kTurmite || t.directionCount == 0) return;
   const int row = t.state * kColourClasses + t.colourClass;
   if (row >= kTableSize) return;
-  const int d = nextDirection(t.direction, t.turnTable[row], t.directionCount);
+  const int turn = t.turnTable[row];
+  // The rows of the other two tables and the turn's counter come next too.
+  __builtin_prefetch(t.penTable + row);
+  __builtin_prefetch(t.nextStateTable + row);
+  if (turn < kMaxDirections) __builtin_prefetch(t.turnHistogram + turn);
+  const int d = nextDirection(t.direction, turn, t.directionCount);
   const World& w = m.world;
   const int x = wrapOnce(t.position.x + t.directionTable[0][d] * t.speed, w.worldWidth);
   const int y = wrapOnce(t.position.y + t.directionTable[1][d] * t.speed, w.worldHeight);

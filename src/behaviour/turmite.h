@@ -12,7 +12,8 @@ struct Model;
 // subtraction does; the division is kept for anything else.
 inline int nextDirection(int direction, int turn, int count) {
   int d = direction + turn;
-  if (d >= count) d -= count;
+  // Arithmetic, not a branch: whether a turn wraps is a coin toss.
+  d -= count & -static_cast<int>(d >= count);
   if (d >= count) d %= count;
   return d;
 }
