@@ -163,8 +163,10 @@ bool ToolWindows::eventFilter(QObject* watched, QEvent* event) {
   if (i < 0) return false;
   if (event->type() == QEvent::Hide) {
     // The window closed itself (its button, close request, right click).
+    // A hide that comes from the window system (the main window minimised,
+    // the desktop switched) is not a closing.
     auto* w = static_cast<QWidget*>(watched);
-    if (!w->isMinimized()) forget(i, true);
+    if (!event->spontaneous() && !w->isMinimized()) forget(i, true);
   } else if (event->type() == QEvent::Move && profile_.writeInt) {
     auto* w = static_cast<QWidget*>(watched);
     if (w->isVisible()) {
