@@ -113,6 +113,17 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<MainWindow> window_;
 };
 
+TEST(ScreenMetricsTest, TheWorldIsSizedFromTheFullScreenClientArea) {
+  // 640 wide, a 17-pixel scroll bar: a client 624 wide, a multiple of 24,
+  // still gives a world of 648.
+  const ScreenMetrics s = screenMetricsFor(QSize(640, 500), 20, 22, 17);
+  EXPECT_EQ(s.clientWidth, 624);
+  EXPECT_EQ(s.clientHeight, 500 - 20 + 1 - 17 - 22);
+  Model m;
+  setWorldGeometry(m, s);
+  EXPECT_EQ(m.world.worldWidth, 648);
+}
+
 TEST_F(MainWindowTest, CaptionWorldSizeAndStartTitle) {
   EXPECT_EQ(w().windowTitle(), "TUMBITS!");
   EXPECT_EQ(m().world.worldWidth, 648);
