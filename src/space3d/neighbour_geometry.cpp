@@ -3,15 +3,19 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "core/model.h"
 #include "core/subsystem_calls.h"
 
 // Arithmetic note. Vector3 computes in double and rounds each result to
 // float. For a single +, -, x, / or square root of floats that is exactly the
 // float operation itself (the double result rounds to the same float), so the
-// per-pair work below uses plain float operations, which the compiler can
-// keep in registers and pack. Only dot, which rounds once after three
-// products and two sums, differs from float arithmetic.
+// per-pair work below uses plain float operations, four pairs to an
+// instruction. Only dot, which rounds once after three products and two
+// sums, differs from float arithmetic.
 
 namespace tumbits {
 namespace {
@@ -34,71 +38,110 @@ inline Vector3 normalizedHere(Vector3 v) {
   return v;
 }
 
-// Four floats handled by one instruction where the target has them; each
-// lane is an ordinary IEEE float operation, so the results are the same as
-// three separate divisions.
+// Four lanes handled by one instruction where the target has them; each
+// lane is an ordinary IEEE operation, so the results are those of the
+// scalar operations lane by lane.
 typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+
+inline Float4 sqrt4(Float4 v) {
+#if defined(__SSE__)
+  return _mm_sqrt_ps(v);
+#else
+  return Float4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
 
 // The shorter way across a wrapped axis. A difference of exactly half the
 // extent keeps its sign, so the two members of a pair agree on it. Written
 // without branches: in a flock that straddles the seam they would be
 // mispredicted half of the time.
-inline int wrapDelta(int d, int extent, int half) {
-  return d + extent * (static_cast<int>(d < -half) - static_cast<int>(d > half));
+inline Int4 wrapDelta(Int4 d, int extent, int half) {
+  // Comparisons give -1 in a lane where they hold.
+  return d - extent * (d < -half) + extent * (d > half);
 }
 
 // What the loops need of each order position, gathered once so that the
 // quadratic loops do not chase order and the large Tumbit records.
 struct Standing {
-  Tumbit* tumbit;
-  int x, y, z;
-  uint8_t colony;
-  uint8_t boidLike;
+  Tumbit* tumbit[kSlots];
+  int32_t x[kSlots], y[kSlots], z[kSlots];
+  uint8_t colony[kSlots];
+  uint8_t boidLike[kSlots];
 };
 
-// Step 1: the relation of the pair (P at p, Q at q), written to both sides.
-inline void relatePair(const World& w, const Standing& sp, int p, const Standing& sq, int q) {
-  int dx = sq.x - sp.x;
-  int dy = sq.y - sp.y;
-  int dz = w.threeD ? sq.z - sp.z : 0;
+// Differences this small keep the squared length below 2^31.
+constexpr int kSmallDelta = 16384;
+
+// Step 1 for P at position p and four partners at positions q[0..3] (the
+// unused ones repeat P: a zero difference, never stored): the relations of
+// each pair, written to both sides. `small` says every coordinate difference
+// in the world is at most kSmallDelta, so squared lengths fit 32 bits.
+void relateGroup(const World& w, const Standing& st, int p, const int* q, int count, bool small) {
+  Int4 qx, qy, qz;
+  if (q[3] == q[0] + 3) {
+    // Consecutive partners (every boid-like world): one load per axis.
+    __builtin_memcpy(&qx, st.x + q[0], sizeof qx);
+    __builtin_memcpy(&qy, st.y + q[0], sizeof qy);
+    __builtin_memcpy(&qz, st.z + q[0], sizeof qz);
+  } else {
+    qx = Int4{st.x[q[0]], st.x[q[1]], st.x[q[2]], st.x[q[3]]};
+    qy = Int4{st.y[q[0]], st.y[q[1]], st.y[q[2]], st.y[q[3]]};
+    qz = Int4{st.z[q[0]], st.z[q[1]], st.z[q[2]], st.z[q[3]]};
+  }
+  Int4 dx = qx - st.x[p];
+  Int4 dy = qy - st.y[p];
+  Int4 dz = w.threeD ? qz - st.z[p] : Int4{};
   if (w.wrapped) {
     dx = wrapDelta(dx, w.worldWidth, w.halfWidth);
     dy = wrapDelta(dy, w.worldHeight, w.halfHeight);
     if (w.threeD) dz = wrapDelta(dz, w.worldDepth, w.halfDepth);
   }
-  // The squared length of an integer difference is exact in 64 bits; one
-  // rounding to float, as dot(d, d) gives.
-  const int64_t s64 = int64_t{dx} * dx + int64_t{dy} * dy + int64_t{dz} * dz;
-  const float s = static_cast<float>(s64);
-  const float r = std::sqrt(s);
-  // r is 0 or at least 1. At 0 the direction is d itself, (0, 0, 0), which
-  // dividing by 1 leaves as it is: no branch on how crowded the flock is.
-  const float divisor = r > 1e-6f ? r : 1.0f;
-  const Float4 d =
-      Float4{static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(dz), 0.0f} /
-      divisor;
 
-  Tumbit& P = *sp.tumbit;
-  Tumbit& Q = *sq.tumbit;
-  P.neighbourSquaredDistances[q] = s;
-  Q.neighbourSquaredDistances[p] = s;
-  P.neighbourDistances[q] = r;
-  Q.neighbourDistances[p] = r;
-  P.neighbourDirections[q] = Vector3(d[0], d[1], d[2]);
-  Q.neighbourDirections[p] = Vector3(-d[0], -d[1], -d[2]);
+  // The squared length of an integer difference is exact as an integer, and
+  // one rounding to float gives what dot(d, d) gives.
+  Float4 s;
+  if (small) {
+    s = __builtin_convertvector(dx * dx + dy * dy + dz * dz, Float4);
+  } else {
+    // Coordinates far outside any world: exact in 64 bits, lane by lane.
+    for (int k = 0; k < 4; ++k) {
+      s[k] = static_cast<float>(int64_t{dx[k]} * dx[k] + int64_t{dy[k]} * dy[k] +
+                                int64_t{dz[k]} * dz[k]);
+    }
+  }
+  const Float4 r = sqrt4(s);
+  // r is 0 or at least 1. At 0 the direction is d itself, (0, 0, 0), which
+  // dividing by 1 leaves as it is.
+  const Float4 divisor = r > 1e-6f ? r : Float4{1.0f, 1.0f, 1.0f, 1.0f};
+  const Float4 ux = __builtin_convertvector(dx, Float4) / divisor;
+  const Float4 uy = __builtin_convertvector(dy, Float4) / divisor;
+  const Float4 uz = __builtin_convertvector(dz, Float4) / divisor;
+
+  Tumbit& P = *st.tumbit[p];
+  for (int k = 0; k < count; ++k) {
+    const int j = q[k];
+    Tumbit& Q = *st.tumbit[j];
+    P.neighbourSquaredDistances[j] = s[k];
+    Q.neighbourSquaredDistances[p] = s[k];
+    P.neighbourDistances[j] = r[k];
+    Q.neighbourDistances[p] = r[k];
+    P.neighbourDirections[j] = Vector3(ux[k], uy[k], uz[k]);
+    Q.neighbourDirections[p] = Vector3(-ux[k], -uy[k], -uz[k]);
+  }
 }
 
 // Step 2 for one boid-like Tumbit: nearest visible neighbours and the pull
 // of its own crowd. The two searches are independent; they share one pass
 // over the others, each keeping its own order of operations.
-void findNeighbours(const Standing* standing, int n, int p) {
-  Tumbit& P = *standing[p].tumbit;
+void findNeighbours(const Standing& st, int n, int p) {
+  Tumbit& P = *st.tumbit[p];
   const float* distance = P.neighbourDistances;
   const float* squared = P.neighbourSquaredDistances;
   const Vector3* direction = P.neighbourDirections;
   const Vector3 heading = P.velocity;
   const float viewCosine = P.viewCosine;
-  const uint8_t colony = standing[p].colony;
+  const uint8_t colony = st.colony[p];
   const bool second = P.tracksSecondNeighbour != 0;
 
   Tumbit* nearest = &P;
@@ -117,23 +160,23 @@ void findNeighbours(const Standing* standing, int n, int p) {
     if (second) {
       if (r < secondDistance && dotHere(direction[q], heading) >= viewCosine) {
         if (r >= nearestDistance) {
-          secondNearest = standing[q].tumbit;
+          secondNearest = st.tumbit[q];
           secondDistance = r;
         } else {
           secondNearest = nearest;
           secondDistance = nearestDistance;
-          nearest = standing[q].tumbit;
+          nearest = st.tumbit[q];
           nearestDistance = r;
         }
       }
     } else if (r < nearestDistance && dotHere(direction[q], heading) >= viewCosine) {
-      nearest = standing[q].tumbit;
+      nearest = st.tumbit[q];
       nearestDistance = r;
     }
 
     // The crowd is every colony mate, seen or not; a mate on the very same
     // spot has no direction and is left out.
-    if (standing[q].colony == colony && squared[q] > 1e-6) {
+    if (st.colony[q] == colony && squared[q] > 1e-6) {
       const float weight = 1.0f / squared[q];
       weightSum += weight;
       cx += weight * direction[q].x;
@@ -158,21 +201,42 @@ void findNeighbours(const Standing* standing, int n, int p) {
 void computeNeighbourGeometry(Model& m) {
   const World& w = m.world;
   const int n = w.population;
-  Standing standing[kSlots];
+  Standing st;
+  int lowX = 0, highX = 0, lowY = 0, highY = 0, lowZ = 0, highZ = 0;
   for (int i = 0; i < n; ++i) {
     Tumbit& t = m.atOrder(i);
-    standing[i] = {&t, t.position.x, t.position.y, t.position.z, t.colony, t.boidLike};
+    st.tumbit[i] = &t;
+    st.x[i] = t.position.x;
+    st.y[i] = t.position.y;
+    st.z[i] = t.position.z;
+    st.colony[i] = t.colony;
+    st.boidLike[i] = t.boidLike;
+    if (i == 0 || st.x[i] < lowX) lowX = st.x[i];
+    if (i == 0 || st.x[i] > highX) highX = st.x[i];
+    if (i == 0 || st.y[i] < lowY) lowY = st.y[i];
+    if (i == 0 || st.y[i] > highY) highY = st.y[i];
+    if (i == 0 || st.z[i] < lowZ) lowZ = st.z[i];
+    if (i == 0 || st.z[i] > highZ) highZ = st.z[i];
   }
+  // Wrapping only shortens differences, so the spread bounds them all.
+  const bool small =
+      highX - lowX <= kSmallDelta && highY - lowY <= kSmallDelta && highZ - lowZ <= kSmallDelta;
   for (int p = 0; p < n; ++p) {
-    if (!standing[p].boidLike) continue;
+    if (!st.boidLike[p]) continue;
+    // Boid-like pairs are done once, from the earlier of the two; Turmites
+    // only from the boid-like side.
+    int partners[kSlots + 3];
+    int count = 0;
     for (int q = 0; q < n; ++q) {
-      // Boid-like pairs are done once, from the earlier of the two.
-      if (standing[q].boidLike && q <= p) continue;
-      relatePair(w, standing[p], p, standing[q], q);
+      if (!st.boidLike[q] || q > p) partners[count++] = q;
+    }
+    for (int k = count; k < count + 3; ++k) partners[k] = p;
+    for (int k = 0; k < count; k += 4) {
+      relateGroup(w, st, p, partners + k, count - k < 4 ? count - k : 4, small);
     }
   }
   for (int p = 0; p < n; ++p) {
-    if (standing[p].boidLike) findNeighbours(standing, n, p);
+    if (st.boidLike[p]) findNeighbours(st, n, p);
   }
 }
 

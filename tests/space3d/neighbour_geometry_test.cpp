@@ -86,6 +86,23 @@ TEST(NeighbourGeometry, WrapsTheDepthAxisIn3d) {
   EXPECT_EQ(a.neighbourDirections[1], Vector3(1, 0, 0));
 }
 
+TEST(NeighbourGeometry, FarApartCoordinatesStayExact) {
+  // Far outside any world (a walled world never wraps them back): squared
+  // lengths beyond 32 bits, rounded to float once.
+  auto m = flockOf(2, 0, 0);
+  m->world.wrapped = 0;
+  Tumbit& a = m->atOrder(0);
+  Tumbit& b = m->atOrder(1);
+  place(a, -32000, -3);
+  place(b, 32000, 0);
+  computeNeighbourGeometry(*m);
+  const double s = 64000.0 * 64000.0 + 9.0;  // 4096000009
+  EXPECT_EQ(a.neighbourSquaredDistances[1], static_cast<float>(s));
+  EXPECT_EQ(a.neighbourDistances[1], std::sqrt(static_cast<float>(s)));
+  EXPECT_FLOAT_EQ(a.neighbourDirections[1].x, 1.0f);
+  EXPECT_EQ(b.neighbourDirections[0].x, -a.neighbourDirections[1].x);
+}
+
 TEST(NeighbourGeometry, NobodyInViewLeavesTheTumbitItsOwnNearest) {
   auto m = flockOf(3, 0, 0);
   Tumbit& a = m->atOrder(0);
