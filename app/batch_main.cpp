@@ -15,6 +15,7 @@
 #include "ca/ca_batch.h"
 #include "core/cycle.h"
 #include "core/graph_history.h"
+#include "core/memory_problems.h"
 #include "core/model.h"
 #include "persist/file_commands.h"
 #include "persist/randomize.h"
@@ -53,8 +54,8 @@ void usage(FILE* out) {
       "cycles= seconds= cycles_per_second= seed= breedings= green= red= blue= genes=\n"
       "\n"
       "  --screen WxH        client area the world is sized from (default 1024x768)\n"
-      "  --seed N            seed of the random generator, 1..65535 (default: the clock);\n"
-      "                      a loaded file's stored seed replaces it\n"
+      "  --seed N            seed of the random generator, 1..65535 (default: the clock,\n"
+      "                      or 1 before a --load); a loaded file's stored seed replaces it\n"
       "  --load FILE         start from an experiment (.kex) or parameter (.kl) file\n"
       "  --randomize WHAT    roll after loading: everything, world, tumbit, genes,\n"
       "                      ecology, colony or positions\n"
@@ -191,8 +192,18 @@ class Progress {
 int main(int argc, char** argv) {
   Options o;
   if (!parse(argc, argv, o)) return kUsageError;
-  auto m = std::make_unique<Model>();
-  tumbits::startUp(*m, {o.width, o.height}, o.seed);
+  std::unique_ptr<Model> m;
+  try {
+    m = tumbits::createModel();
+    // A loaded file brings its own seed; what start-up draws before the
+    // load (the spare slots' genes, the extra colours) must not come from
+    // the clock, or the same file would run differently from second to second.
+    const uint16_t startSeed = o.seed != 0 ? o.seed : (o.load.empty() ? 0 : 1);
+    tumbits::startUp(*m, {o.width, o.height}, startSeed);
+  } catch (const tumbits::BlockCreationFailed& e) {
+    std::fprintf(stderr, "tumbits-batch: %s %s\n", tumbits::BlockCreationFailed::title(), e.what());
+    return 1;
+  }
   if (o.ca.active) return tumbits::runCaBatch(*m, o.ca, stdout);
 
   if (!o.load.empty()) {
