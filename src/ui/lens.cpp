@@ -36,8 +36,14 @@ void stretch(QImage& window, const WorldSurface& s, const QRect& src, const QRec
 Lens::Lens(Host host) : host_(std::move(host)) {}
 
 void Lens::computeRectangle() {
-  rect_ = QRect(QPoint(centre_.x() - width_ / 2, centre_.y() - height_ / 2),
-                QPoint(centre_.x() + width_ / 2, centre_.y() + height_ / 2));
+  // Right and bottom lie just past the lens, as the strictly-inside tests of
+  // the trail and body drawing expect; fullscreen, that is the client area.
+  if (fullscreen_) {
+    rect_ = QRect(QPoint(0, 0), QPoint(width_, height_));
+  } else {
+    rect_ = QRect(QPoint(centre_.x() - width_ / 2, centre_.y() - height_ / 2),
+                  QPoint(centre_.x() + width_ / 2, centre_.y() + height_ / 2));
+  }
   const int ww = host_.worldWidth ? host_.worldWidth() : 1;
   const int wh = host_.worldHeight ? host_.worldHeight() : 1;
   int wx = centre_.x() + (host_.originX ? host_.originX() : 0);
@@ -125,9 +131,8 @@ void Lens::fullscreenOn() {
   width_ = host_.viewWidth();
   height_ = host_.viewHeight();
   centre_ = QPoint(width_ / 2, height_ / 2);
-  computeRectangle();
-  rect_ = QRect(0, 0, width_, height_);
   fullscreen_ = true;
+  computeRectangle();
   on_ = true;
 }
 
@@ -180,21 +185,23 @@ LensPieces Lens::pieces() const {
   const int c = wh - sy, d = sy + sh - wh;
   const int left = centre_.x() - width_ / 2;
   const int top = centre_.y() - height_ / 2;
+  // A source that ends exactly at the world's edge needs no second piece.
+  const bool twoX = splitX && b > 0;
+  const bool twoY = splitY && d > 0;
+  // The second piece of a split runs to the lens's far side: when W or H is
+  // not a multiple of p the few columns or rows left over would otherwise
+  // keep whatever the window showed there before.
+  const int firstW = twoX ? p * a : width_;
+  const int firstH = twoY ? p * c : height_;
+  const int restW = width_ - firstW;
+  const int restH = height_ - firstH;
+  const int srcW = twoX ? a : sw;
+  const int srcH = twoY ? c : sh;
   auto add = [&](QRect s, QRect dst) { out.pieces[out.count++] = {s, dst}; };
-  if (!splitX && !splitY) {
-    add(QRect(sx, sy, sw, sh), QRect(left, top, width_, height_));
-  } else if (splitX && !splitY) {
-    add(QRect(sx, sy, a, sh), QRect(left, top, p * a, height_));
-    add(QRect(0, sy, b, sh), QRect(left + p * a, top, p * b, height_));
-  } else if (!splitX && splitY) {
-    add(QRect(sx, sy, sw, c), QRect(left, top, width_, p * c));
-    add(QRect(sx, 0, sw, d), QRect(left, top + p * c, width_, p * d));
-  } else {
-    add(QRect(sx, sy, a, c), QRect(left, top, p * a, p * c));
-    add(QRect(0, sy, b, c), QRect(left + p * a, top, p * b, p * c));
-    add(QRect(sx, 0, a, d), QRect(left, top + p * c, p * a, p * d));
-    add(QRect(0, 0, b, d), QRect(left + p * a, top + p * c, p * b, p * d));
-  }
+  add(QRect(sx, sy, srcW, srcH), QRect(left, top, firstW, firstH));
+  if (twoX) add(QRect(0, sy, b, srcH), QRect(left + firstW, top, restW, firstH));
+  if (twoY) add(QRect(sx, 0, srcW, d), QRect(left, top + firstH, firstW, restH));
+  if (twoX && twoY) add(QRect(0, 0, b, d), QRect(left + firstW, top + firstH, restW, restH));
   return out;
 }
 

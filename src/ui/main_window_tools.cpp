@@ -117,6 +117,8 @@ void MainWindow::installMouseTools() {
                       forward ? ScrollRequest::LineForward : ScrollRequest::LineBack);
   };
   host.lens.repaintWindow = [this] {
+    // The trails and bodies painted now keep out of the lens where it is now.
+    syncLens();
     view_->paintView();
     view_->present();
   };
@@ -141,7 +143,7 @@ void MainWindow::installMouseTools() {
     view_->present();
   };
   view_->lensResized = [this] {
-    mouse_->lens().viewResized();
+    mouse_->viewResized();
     syncLens();
   };
   view_->lensOriginMoved = [this] {

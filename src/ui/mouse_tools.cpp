@@ -12,7 +12,7 @@ MouseTools::MouseTools(Model& m, Host host)
 bool MouseTools::chooseTool(int tool) {
   if (tool < kToolPick || tool > kToolDrag) return false;
   if (lens_.fullscreen()) return false;
-  if (tool != kToolPick && host_.caStretched && host_.caStretched()) return false;
+  if (tool != kToolPick && stretched()) return false;
   if (host_.setCursor) host_.setCursor(toolCursor(tool));
   if (tool_ == kToolDrag && tool != kToolDrag) releaseDrag(m_);
   tool_ = tool;
@@ -29,13 +29,34 @@ void MouseTools::lensCheckMarks() {
   if (host_.checkFullscreen) host_.checkFullscreen(lens_.fullscreen());
 }
 
+bool MouseTools::stretched() const {
+  return host_.caStretched && host_.caStretched();
+}
+
+void MouseTools::showNewLens(bool wasOn) {
+  // Placing repaints only a lens that was already showing; one just switched
+  // on is shown at once too, not only at the next cycle (the run may be
+  // paused or in Single Step).
+  if (!wasOn && lens_.on() && host_.lens.repaintWindow) host_.lens.repaintWindow();
+}
+
 void MouseTools::leftClick(int x, int y) {
   if (tool_ == kToolLens) {
+    // Like the lens commands, the lens stays off over the stretched CA.
+    if (stretched()) return;
+    const bool wasOn = lens_.on();
     lens_.clickAt(QPoint(x, y));
     lensCheckMarks();
+    showNewLens(wasOn);
     return;
   }
   toolLeftClick(m_, tool_, x, y);
+}
+
+void MouseTools::viewResized() {
+  const bool wasFullscreen = lens_.fullscreen();
+  lens_.viewResized();
+  if (wasFullscreen && host_.checkFullscreen) host_.checkFullscreen(false);
 }
 
 void MouseTools::rightClick(int x, int y) {
@@ -48,13 +69,16 @@ void MouseTools::rightClick(int x, int y) {
 
 bool MouseTools::lensCommand(int id) {
   if (id != 2727 && id != 301 && (id < 303 || id > 307)) return false;
-  if (host_.caStretched && host_.caStretched()) return true;
+  if (stretched()) return true;
   switch (id) {
-    case 2727:
+    case 2727: {
+      const bool wasOn = lens_.on();
       lens_.turnOn();
       lensCheckMarks();
       ensureLensTool();
+      showNewLens(wasOn);
       break;
+    }
     case 301:
       lens_.turnOff();
       lensCheckMarks();

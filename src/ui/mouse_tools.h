@@ -38,6 +38,8 @@ class MouseTools {
   void rightClick(int x, int y);
   // Lens commands 2727, 301, 303..307; false for any other id.
   bool lensCommand(int id);
+  // The view has its new size: the lens adjusts, a fullscreen lens ends.
+  void viewResized();
 
   Lens& lens() { return lens_; }
   const Lens& lens() const { return lens_; }
@@ -45,6 +47,8 @@ class MouseTools {
  private:
   void lensCheckMarks();
   void ensureLensTool();
+  bool stretched() const;
+  void showNewLens(bool wasOn);
 
   Model& m_;
   Host host_;
