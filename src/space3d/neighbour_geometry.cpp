@@ -175,9 +175,14 @@ void findNeighbours(const Standing& st, int n, int p) {
     }
 
     // The crowd is every colony mate, seen or not; a mate on the very same
-    // spot has no direction and is left out.
-    if (st.colony[q] == colony && squared[q] > 1e-6) {
-      const float weight = 1.0f / squared[q];
+    // spot has no direction and is left out. Squared distances are whole
+    // numbers, so "the same spot" is 0; it gets weight 0, which adds nothing
+    // to sums that start at +0, without a branch that a dense flock would
+    // keep mispredicting.
+    if (st.colony[q] == colony) {
+      const float sq = squared[q];
+      const bool apart = sq > 1e-6f;
+      const float weight = apart ? 1.0f / (apart ? sq : 1.0f) : 0.0f;
       weightSum += weight;
       cx += weight * direction[q].x;
       cy += weight * direction[q].y;
