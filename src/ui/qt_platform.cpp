@@ -47,8 +47,10 @@ void QtPlatform::windowBlock(int wx, int wy, int w, int h, const uint32_t* src, 
   h = std::min(h, height_ - y0);
   if (w <= 0 || h <= 0) return;
   for (int r = 0; r < h; ++r) {
-    const uint32_t* from = src + static_cast<size_t>(sy + r) * srcStride + sx;
-    uint32_t* to = bits_ + static_cast<size_t>(y0 + r) * stride_ + x0;
+    // The surface and the picture never overlap: say so, and the row is
+    // copied a vector at a time.
+    const uint32_t* __restrict from = src + static_cast<size_t>(sy + r) * srcStride + sx;
+    uint32_t* __restrict to = bits_ + static_cast<size_t>(y0 + r) * stride_ + x0;
     for (int c = 0; c < w; ++c) to[c] = 0xFF000000u | from[c];
   }
   dirty_ = true;
