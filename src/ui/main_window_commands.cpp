@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "behaviour/furniture.h"
 #include "behaviour/world_surface.h"
 #include "ca/ca_commands.h"
 #include "ca/ca_palette.h"
@@ -19,8 +18,8 @@
 #include "dialogs/individuals_dialog.h"
 #include "dialogs/world_dialog.h"
 #include "persist/after_load.h"
+#include "persist/file_commands.h"
 #include "persist/file_formats.h"
-#include "persist/randomize.h"
 #include "ui/command_ids.h"
 #include "ui/main_menu.h"
 #include "ui/main_window.h"
@@ -190,30 +189,22 @@ void MainWindow::saveFile(int id) {
 }
 
 void MainWindow::rollWorld(int id) {
-  if (id == cmd::kRandomizeGenes) {
-    randomize(m_, id);
-    tools_->reopen(ToolWindow::GeneViewer);
-    return;
-  }
-  if (id == cmd::kRandomizePositions) {
-    randomize(m_, id);
-    clearScreen();
-    return;
-  }
-  showLastFile("RANDOM PARAMETERS");
-  randomize(m_, id);
-  if (id == cmd::kRandomizeEverything || id == cmd::kRandomizeWorld) rebuildWorldAndCa(m_, false);
-  if (id == cmd::kRandomizeEverything || id == cmd::kRandomizeWorld ||
-      id == cmd::kRandomizeTumbits) {
-    clearScreen();
-    tools_->reopen(ToolWindow::Individuals);
-    tools_->reopen(ToolWindow::GeneViewer);
-  }
-  if (id == cmd::kRandomizeEverything || id == cmd::kRandomizeColonies)
+  // The model's side (title, roll, rebuild, clear) is shared with
+  // tumbits-batch; the window then shows the new world and values.
+  tumbits::rollWorld(m_, id);
+  view_->paintView();
+  view_->present();
+  const bool traits =
+      id == cmd::kRandomizeEverything || id == cmd::kRandomizeWorld || id == cmd::kRandomizeTumbits;
+  if (traits) tools_->reopen(ToolWindow::Individuals);
+  if (traits || id == cmd::kRandomizeGenes) tools_->reopen(ToolWindow::GeneViewer);
+  if (id == cmd::kRandomizeEverything || id == cmd::kRandomizeColonies) {
     tools_->reopen(ToolWindow::Colonies);
-  if (id == cmd::kRandomizeEverything || id == cmd::kRandomizeEcology)
+  }
+  if (id == cmd::kRandomizeEverything || id == cmd::kRandomizeEcology) {
     tools_->reopen(ToolWindow::Ecology);
-  syncMenuChecks();
+  }
+  if (id != cmd::kRandomizeGenes && id != cmd::kRandomizePositions) syncMenuChecks();
 }
 
 void MainWindow::toggleMaskBit(int id) {
@@ -225,8 +216,7 @@ void MainWindow::toggleMaskBit(int id) {
 }
 
 void MainWindow::clearScreen() {
-  clearWorld(m_);
-  refurnishWorld(m_);
+  tumbits::clearScreen(m_);
   view_->paintView();
   view_->present();
 }
