@@ -533,6 +533,24 @@ TEST_F(MainWindowTest, ARegisteredToolWindowGetsTheCycleNotifications) {
   EXPECT_TRUE(received.empty());
 }
 
+TEST_F(MainWindowTest, RollsReopenTheWindowsThatShowWhatChanged) {
+  ToolWindows& tools = w().toolWindows();
+  w().dispatch(cmd::kColoniesDialog);
+  w().dispatch(cmd::kEcologyDialog);
+  QWidget* colonies = tools.window(ToolWindow::Colonies);
+  QWidget* ecology = tools.window(ToolWindow::Ecology);
+  w().dispatch(cmd::kRandomizeColonies);
+  EXPECT_NE(tools.window(ToolWindow::Colonies), colonies);
+  EXPECT_EQ(tools.window(ToolWindow::Ecology), ecology);
+  EXPECT_EQ(w().windowTitle(), "TUMBITS!   Last File: RANDOM PARAMETERS");
+  // Tumbit Genes keeps the seed and the title.
+  w().showLastFile("x.kl");
+  const uint16_t seed = m().world.seed;
+  w().dispatch(cmd::kRandomizeGenes);
+  EXPECT_EQ(m().world.seed, seed);
+  EXPECT_EQ(w().windowTitle(), "TUMBITS!   Last File: x.kl");
+}
+
 TEST_F(MainWindowTest, OpenCancelledStillClearsAndReopens) {
   w().dispatch(cmd::kIndividualsDialog);
   QWidget* before = w().toolWindows().window(ToolWindow::Individuals);
