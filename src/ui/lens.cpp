@@ -1,6 +1,8 @@
 #include "ui/lens.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "behaviour/behaviour_state.h"
 
@@ -11,23 +13,52 @@ constexpr int kMinimumSide = 140;
 constexpr int kStep = 60;
 
 // Nearest-pixel stretch of a surface rectangle onto a window rectangle,
-// clipped to the window picture.
+// clipped to the window picture. It runs after every cycle, so no division
+// per pixel: a source pixel fills its whole run of window columns, and a
+// window row that shows the same source row as the one above is a copy.
 void stretch(QImage& window, const WorldSurface& s, const QRect& src, const QRect& dst) {
   if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0) return;
   const int y0 = std::max(0, dst.top());
   const int y1 = std::min(window.height() - 1, dst.bottom());
   const int x0 = std::max(0, dst.left());
   const int x1 = std::min(window.width() - 1, dst.right());
+  if (x0 > x1 || y0 > y1) return;
+  const int sw = src.width(), dw = dst.width();
+  const int q0 = static_cast<int>(static_cast<int64_t>(x0 - dst.left()) * sw / dw);
+  const size_t span = static_cast<size_t>(x1 - x0 + 1);
+  // One detach check for the whole copy, not one per row.
+  uchar* bits = window.bits();
+  const qsizetype line = window.bytesPerLine();
+  int shownRow = -1;
+  const uint32_t* shownLine = nullptr;
   for (int y = y0; y <= y1; ++y) {
-    const int sy = src.top() + (y - dst.top()) * src.height() / dst.height();
+    const int sy = src.top() + static_cast<int>(static_cast<int64_t>(y - dst.top()) * src.height() /
+                                                dst.height());
     if (sy < 0 || sy >= s.height) continue;
-    const uint32_t* row = s.pixels.data() + static_cast<size_t>(sy) * s.width;
-    auto* out = reinterpret_cast<uint32_t*>(window.scanLine(y));
-    for (int x = x0; x <= x1; ++x) {
-      const int sx = src.left() + (x - dst.left()) * src.width() / dst.width();
-      if (sx < 0 || sx >= s.width) continue;
-      out[x] = 0xFF000000u | row[sx];
+    auto* out = reinterpret_cast<uint32_t*>(bits + y * line);
+    if (sy == shownRow) {
+      std::memcpy(out + x0, shownLine + x0, span * sizeof(uint32_t));
+      continue;
     }
+    const uint32_t* row = s.pixels.data() + static_cast<size_t>(sy) * s.width;
+    bool whole = true;
+    // Each source column fills the run of window columns that show it.
+    int i = x0 - dst.left();
+    const int iEnd = x1 - dst.left() + 1;
+    for (int k = q0; i < iEnd; ++k) {
+      const int next = static_cast<int>((static_cast<int64_t>(k + 1) * dw + sw - 1) / sw);
+      const int end = std::min(next, iEnd);
+      const int sx = src.left() + k;
+      if (sx >= 0 && sx < s.width) {
+        std::fill(out + dst.left() + i, out + dst.left() + end, 0xFF000000u | row[sx]);
+      } else {
+        whole = false;
+      }
+      i = end;
+    }
+    // Only a row written in full may be copied to the rows below.
+    shownRow = whole ? sy : -1;
+    shownLine = out;
   }
 }
 
@@ -213,9 +244,11 @@ void Lens::draw(QImage& window, const WorldSurface& surface, QRgb frameColour) c
   const int left = centre_.x() - width_ / 2;
   const int top = centre_.y() - height_ / 2;
   const QRgb frame = 0xFF000000u | frameColour;
+  uchar* bits = window.bits();
+  const qsizetype line = window.bytesPerLine();
   auto put = [&](int x, int y) {
     if (x >= 0 && y >= 0 && x < window.width() && y < window.height())
-      reinterpret_cast<QRgb*>(window.scanLine(y))[x] = frame;
+      reinterpret_cast<QRgb*>(bits + y * line)[x] = frame;
   };
   for (int x = left - 1; x <= left + width_; ++x) {
     put(x, top - 1);

@@ -140,6 +140,49 @@ TEST(Lens, FourPiecesAtTheWorldCornerMeetWithoutAGap) {
   EXPECT_EQ(window.pixel(50, 200) & 0xFFFFFF, 0x808080u);
 }
 
+TEST(Lens, UnsplitCopyIsTheNearestPixelStretchForEverySizeAndPixel) {
+  FakeView v;
+  v.vw = 420;
+  v.vh = 330;
+  v.ww = 480;
+  v.wh = 360;
+  WorldSurface s;
+  s.width = v.ww;
+  s.height = v.wh;
+  s.pixels.resize(s.width * s.height);
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) s.pixels[y * s.width + x] = (x << 12) | y;
+  Lens lens(v.host());
+  lens.turnOn();
+  struct Case {
+    int w, h, finer;
+  };
+  // Pixel sizes 4, 3, 2 and 16; sides that p divides and sides it does not.
+  for (Case c : {Case{200, 200, 0}, Case{140, 140, 1}, Case{257, 199, 2}, Case{330, 330, -2},
+                 Case{201, 143, 1}}) {
+    while (lens.pixelSize() != 4) lens.pixelSize() < 4 ? lens.coarser() : lens.finer();
+    for (int i = 0; i < c.finer; ++i) lens.finer();
+    for (int i = 0; i < -c.finer; ++i) lens.coarser();
+    lens.setSize(c.w, c.h);
+    lens.setCentre(QPoint(210, 165));
+    ASSERT_EQ(lens.pieces().count, 1);
+    QImage window(v.vw, v.vh, QImage::Format_RGB32);
+    window.fill(Qt::black);
+    lens.draw(window, s, 0x808080);
+    const int p = lens.pixelSize();
+    const int sw = c.w / p, sh = c.h / p;
+    const int sx = 210 - sw / 2, sy = 165 - sh / 2;
+    const int left = 210 - c.w / 2, top = 165 - c.h / 2;
+    for (int y = top; y < top + c.h; ++y) {
+      for (int x = left; x < left + c.w; ++x) {
+        const int wx = sx + (x - left) * sw / c.w, wy = sy + (y - top) * sh / c.h;
+        ASSERT_EQ(window.pixel(x, y) & 0xFFFFFF, static_cast<QRgb>((wx << 12) | wy))
+            << c.w << "x" << c.h << " p " << p << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(ToolCursors, ShapesAndHotSpots) {
   for (int tool = kToolLens; tool <= kToolDrag; ++tool) {
     const QImage img = toolCursorImage(tool);
