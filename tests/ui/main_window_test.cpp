@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -376,6 +377,17 @@ TEST_F(MainWindowTest, ExitYesWritesActiveKex) {
   QFile f("ACTIVE.KEX");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll().toStdString(), experimentText(m()));
+}
+
+TEST_F(MainWindowTest, ExitYesThatCannotSaveSaysSoAndStaysOpen) {
+  // A directory in the way: the experiment cannot be written.
+  ASSERT_TRUE(QDir().mkdir("ACTIVE.KEX"));
+  ModalAnswerer answer(QMessageBox::Yes);
+  EXPECT_FALSE(w().close());
+  EXPECT_FALSE(w().exited());
+  EXPECT_EQ(answer.answered(), 2);  // the question, then the warning
+  EXPECT_TRUE(answer.lastText().startsWith("ACTIVE.KEX could not be written"));
+  EXPECT_TRUE(QFileInfo("ACTIVE.KEX").isDir());
 }
 
 TEST_F(MainWindowTest, ActiveKexIsLoadedAtStart) {
