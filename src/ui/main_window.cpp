@@ -212,6 +212,15 @@ void MainWindow::startRunning() {
     refurnishWorld(m_);
   } else {
     showLastFile("START.KL");
+    if (QFileInfo::exists(kActiveExperimentFile)) {
+      // A last run that is there but damaged: say why it was not taken
+      // (an answer of Yes at the next exit writes the current run over it).
+      QMessageBox box(QMessageBox::Warning, kCaption,
+                      QStringLiteral("%1 was not loaded: %2")
+                          .arg(kActiveExperimentFile, QString::fromStdString(why)),
+                      QMessageBox::Ok, this);
+      whilePaused([&] { return box.exec(); });
+    }
   }
   syncMenuChecks();
   view_->paintView();

@@ -405,6 +405,21 @@ TEST_F(MainWindowTest, ActiveKexIsLoadedAtStart) {
   EXPECT_TRUE(again.windowTitle().endsWith("ACTIVE.KEX"));
 }
 
+TEST_F(MainWindowTest, ADamagedActiveKexIsReportedAndLeftAlone) {
+  {
+    QFile f("ACTIVE.KEX");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("7\n");
+  }
+  const uint8_t population = m().world.population;
+  ModalAnswerer answer(QMessageBox::Ok);
+  w().startRunning();
+  EXPECT_EQ(answer.answered(), 1);
+  EXPECT_TRUE(answer.lastText().startsWith("ACTIVE.KEX was not loaded"));
+  EXPECT_EQ(m().world.population, population);
+  EXPECT_EQ(w().windowTitle(), "TUMBITS!   Last File: START.KL");
+}
+
 // --- Modal means paused --------------------------------------------------
 
 TEST_F(MainWindowTest, NoCycleRunsWhileAModalWindowIsOpen) {
