@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 
+#include <memory>
+
 #include "behaviour/world_surface.h"
 #include "core/tool_actions.h"
 #include "dialogs/gene_viewer_dialog.h"
@@ -151,10 +153,21 @@ void MainWindow::installMouseTools() {
     syncLens();
   };
 
+  // The lens is redrawn once per shown frame, not at every request: in Fast
+  // speed hundreds of cycles run between two frames and only the last one is
+  // ever seen, while one stretched copy of the lens costs more than a cycle
+  // (the run went ten times slower with a 200 x 200 lens, a hundred times
+  // with the fullscreen one). Every cycle, CA step and paint still asks.
+  auto lensStale = std::make_shared<bool>(false);
   QtPlatform::Hooks& h = platform_->hooks();
-  h.refreshLens = [this] {
-    mouse_->lens().draw(platform_->picture(), m_.behaviour.surface, m_.world.wallColour);
+  h.refreshLens = [this, lensStale] {
+    *lensStale = true;
     platform_->windowChanged();
+  };
+  view_->beforePresent = [this, lensStale] {
+    if (!*lensStale) return;
+    *lensStale = false;
+    mouse_->lens().draw(platform_->picture(), m_.behaviour.surface, m_.world.wallColour);
   };
 }
 

@@ -216,6 +216,7 @@ void WorldView::paintView() {
 }
 
 bool WorldView::present() {
+  if (beforePresent) beforePresent();
   if (!platform_.takeDirty()) return false;
   canvas_->update();
   return true;

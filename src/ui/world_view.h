@@ -75,6 +75,9 @@ class WorldView : public QWidget {
   std::function<void()> lensResized;
   std::function<void()> lensOriginMoved;
   std::function<void()> paintStretchedCa;
+  // Runs first thing in present(): what is drawn once per shown frame
+  // rather than at every change (the lens) draws itself here.
+  std::function<void()> beforePresent;
   // Mouse clicks in client coordinates, for the mouse tools.
   std::function<void(int x, int y, Qt::MouseButton)> clicked;
 

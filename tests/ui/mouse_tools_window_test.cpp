@@ -96,6 +96,11 @@ class MouseToolsWindowTest : public ::testing::Test {
       for (int x = 0; x < s.width; ++x) s.pixels[size_t(y) * s.width + x] = coordinateColour(x, y);
   }
   QRgb at(int x, int y) { return picture().pixel(x, y) & 0xFFFFFF; }
+  // The whole window painted and shown, as after an expose.
+  void repaint() {
+    w().view().paintView();
+    w().view().present();
+  }
   bool checked(int id) { return w().menu().isChecked(id); }
 
   QTemporaryDir dir_;
@@ -401,7 +406,7 @@ TEST_F(MouseToolsWindowTest, SmallerBiggerCoarserAndFinerInTheWindow) {
 
 TEST_F(MouseToolsWindowTest, ALensClickedNearTheLeftEdgeScrollsOneLine) {
   fillSurfaceWithCoordinates();
-  w().view().paintView();
+  repaint();
   w().dispatch(cmd::kToolLens);
   ASSERT_FALSE(lens().on());
   click(10, 150);
@@ -445,7 +450,7 @@ TEST_F(MouseToolsWindowTest, AFourPieceLensAtTheWorldsCornerMeetsWithoutAGap) {
   Tumbit& selected = m().tumbits[m().world.selectedTumbit];
   selected.movePosition = {0, 0, 0};
   selected.bodyIcon = 1;
-  w().view().paintView();
+  repaint();
 
   const int left = 150 - 100, top = 120 - 100;
   const uint32_t frame = m().world.wallColour & 0xFFFFFF;
@@ -496,7 +501,7 @@ TEST_F(MouseToolsWindowTest, BodiesNeverCoverTheLensWhereverItMoves) {
   fillSurfaceWithCoordinates();
   Tumbit& selected = m().tumbits[m().world.selectedTumbit];
   selected.movePosition = {380, 150, 0};
-  w().view().paintView();
+  repaint();
   // The selection mark is drawn there while the lens is elsewhere ...
   const QPoint body(380, 150);
   EXPECT_NE(decode(at(body.x(), body.y())), body);
@@ -527,13 +532,19 @@ TEST_F(MouseToolsWindowTest, TheLensFollowsEachCycleAndEachCaStep) {
   auto surfaceAt = [&](QPoint p) -> uint32_t& { return s.pixels[size_t(p.y()) * s.width + p.x()]; };
 
   // Written straight into the surface, as nothing the window would mirror.
+  // The lens is drawn when the next frame is shown; nothing but a cycle or
+  // a CA step asks for it here.
   surfaceAt(wc) = 0x123456;
+  EXPECT_FALSE(w().view().present());
   runCycle(m());
   ASSERT_EQ(surfaceAt(wc), 0x123456u);
+  EXPECT_TRUE(w().view().present());
   EXPECT_EQ(at(c.x(), c.y()), 0x123456u);
 
   surfaceAt(wc) = 0x654321;
+  EXPECT_FALSE(w().view().present());
   stepSlice(m());
+  EXPECT_TRUE(w().view().present());
   EXPECT_EQ(at(c.x(), c.y()), surfaceAt(wc) & 0xFFFFFF);
   EXPECT_NE(at(c.x(), c.y()), 0x123456u);
 }
