@@ -91,7 +91,12 @@ void RunControl::slowTick() {
 }
 
 void RunControl::fastBatch() {
-  if (mode_ != SpeedMode::Fast || paused() || m_.world.timerMode) return;
+  if (mode_ != SpeedMode::Fast || m_.world.timerMode) return;
+  if (paused()) {
+    // No spinning behind a modal window: the frame clock starts us again.
+    fast_.stop();
+    return;
+  }
   // Work until shortly before the next frame is due, then give the event
   // loop its turn: input, the frame and paint events are never held for
   // more than a few milliseconds.
@@ -118,6 +123,7 @@ void RunControl::fastBatch() {
 
 void RunControl::frameTick() {
   sinceFrame_.restart();
+  if (mode_ == SpeedMode::Fast && !fast_.isActive() && !paused()) fast_.start();
   if (presentFrame) presentFrame();
   ++frames_;
 }

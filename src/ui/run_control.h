@@ -58,6 +58,7 @@ class RunControl : public QObject {
   uint64_t stepsRun() const { return steps_; }
   uint64_t framesPresented() const { return frames_; }
   bool slowTimerActive() const { return slow_.isActive(); }
+  bool fastTimerActive() const { return fast_.isActive(); }
 
  private:
   void fastBatch();

@@ -428,16 +428,19 @@ TEST_F(MainWindowTest, NoCycleRunsWhileAModalWindowIsOpen) {
   const uint64_t running = w().run().cyclesRun();
   EXPECT_GT(running, 0u);
   uint64_t atOpen = 0, atClose = 0;
+  bool spinning = true;
   QMessageBox box(QMessageBox::Information, "x", "modal", QMessageBox::Ok, &w());
   QTimer::singleShot(20, [&] {
     atOpen = w().run().cyclesRun();
     QTimer::singleShot(100, [&] {
       atClose = w().run().cyclesRun();
+      spinning = w().run().fastTimerActive();
       box.done(0);
     });
   });
   box.exec();
   EXPECT_EQ(atOpen, atClose);
+  EXPECT_FALSE(spinning);  // the idle work does not spin behind the box
   QTest::qWait(50);
   EXPECT_GT(w().run().cyclesRun(), atClose);
 }
