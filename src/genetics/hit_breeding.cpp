@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/limits.h"
 #include "core/model.h"
 #include "core/population.h"
@@ -97,10 +101,48 @@ void otherColonies(Model& m, Tumbit& a, Tumbit& b, bool mutual) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kHitCells = kSlots * kSlots;
+constexpr int kHitWords = (kHitCells + 63) / 64;
+
+// Which cells of the hit matrix are set, one bit per cell in row-major order.
+// In a tight flock hits are pending on nearly every update while only a few
+// of the 729 cells are set, so the matrix is swept a vector at a time and
+// only the set cells are visited.
+void setCells(const uint8_t* cells, uint64_t (&bits)[kHitWords]) {
+  for (uint64_t& b : bits) b = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  // The last block overlaps the one before it rather than read past the matrix.
+  for (int k = 0; k < kHitCells; k += 16) {
+    const int at = k + 16 <= kHitCells ? k : kHitCells - 16;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at));
+    uint64_t set = static_cast<uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+    if (set == 0) continue;
+    // Place the 16 bits at cell `at`; they may straddle two words.
+    bits[at / 64] |= set << (at % 64);
+    if (at % 64 > 48) bits[at / 64 + 1] |= set >> (64 - at % 64);
+  }
+#else
+  for (int k = 0; k < kHitCells; ++k) {
+    if (cells[k]) bits[k / 64] |= uint64_t{1} << (k % 64);
+  }
+#endif
+}
+
+}  // namespace
+
 void hitBreeding(Model& m) {
   World& w = m.world;
-  for (int i = 0; i < kSlots; ++i) {
-    for (int j = 0; j < kSlots; ++j) {
+  uint64_t bits[kHitWords];
+  setCells(&w.hitMatrix[0][0], bits);
+  for (int word = 0; word < kHitWords; ++word) {
+    for (uint64_t left = bits[word]; left != 0; left &= left - 1) {
+      const int cell = word * 64 + __builtin_ctzll(left);
+      const int i = cell / kSlots;
+      const int j = cell % kSlots;
+      // Handling a mutual hit clears its partner cell, which may come later.
       if (!w.hitMatrix[i][j]) continue;
       Tumbit& a = m.tumbits[i];
       Tumbit& b = m.tumbits[j];
