@@ -144,17 +144,21 @@ void MainWindow::openFile(int id) {
                                              : loadExperiment(m_, path.toStdString(), &why);
       if (ok) {
         afterLoad(m_);
+        rebuildWorldAndCa(m_, id == cmd::kOpenExperiment);
       } else {
         refused = true;
       }
-      rebuildWorldAndCa(m_, id == cmd::kOpenExperiment);
     }
-    clearScreen();
-    for (ToolWindow k : {ToolWindow::Ecology, ToolWindow::Colonies, ToolWindow::Individuals,
-                         ToolWindow::GeneViewer}) {
-      tools_->reopen(k);
+    // A refused file leaves everything as it was: the trails on the screen
+    // and the CA's cells too, which a rebuild would seed or blank.
+    if (!refused) {
+      clearScreen();
+      for (ToolWindow k : {ToolWindow::Ecology, ToolWindow::Colonies, ToolWindow::Individuals,
+                           ToolWindow::GeneViewer}) {
+        tools_->reopen(k);
+      }
+      syncMenuChecks();
     }
-    syncMenuChecks();
   }
   if (refused) {
     // The world is as it was; tell the user why the file was not taken.

@@ -17,9 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "behaviour/world_surface.h"
+#include "ca/cellular_automaton.h"
 #include "core/cycle.h"
 #include "persist/file_formats.h"
 #include "persist/profile.h"
@@ -620,6 +623,48 @@ TEST_F(MainWindowTest, ARefusedFileLeavesTheWorldAndSaysWhy) {
   EXPECT_EQ(m().colonies[2].cyclesBetweenBreeding, 999);
   EXPECT_EQ(answer.answered(), 1);
   EXPECT_TRUE(answer.lastText().startsWith("bad.kl was not loaded"));
+}
+
+TEST_F(MainWindowTest, ARefusedFileKeepsTheTrailsAndTheCaCells) {
+  // A good experiment cut short, and a params file with a line of text.
+  ASSERT_TRUE(saveExperiment(m(), QDir::current().filePath("good.kex").toStdString()));
+  QFile good(QDir::current().filePath("good.kex"));
+  ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+  const QByteArray whole = good.readAll();
+  const QString shortPath = QDir::current().filePath("short.kex");
+  const QString textPath = QDir::current().filePath("text.kl");
+  {
+    QFile f(shortPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(whole.left(whole.size() / 2));
+    QFile g(textPath);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("12\nnot a number\n");
+  }
+  w().dispatch(cmd::kCaOn);
+  w().dispatch(cmd::kSeedCa);
+  const World& wd = m().world;
+  const size_t cells = static_cast<size_t>(wd.caWidth) * static_cast<size_t>(wd.caHeight);
+  const std::vector<uint8_t> before(caInput(m()), caInput(m()) + cells);
+  // A trail pixel outside the CA's corner.
+  const int x = wd.caWidth + 20, y = wd.caHeight + 20;
+  const Colour red = m().behaviour.baseColors[5];
+  writePixel(m(), x, y, red);
+
+  struct Case {
+    int command;
+    QString path;
+  };
+  for (const Case& c : {Case{cmd::kOpenExperiment, shortPath}, Case{cmd::kOpenParams, textPath}}) {
+    SCOPED_TRACE(c.path.toStdString());
+    w().choosePath = [&](const QString&, bool) { return c.path; };
+    ModalAnswerer answer(QMessageBox::Ok);
+    w().dispatch(c.command);
+    EXPECT_EQ(answer.answered(), 1);
+    EXPECT_EQ(readPixel(m(), x, y), red);
+    EXPECT_EQ(wd.caMode, 2);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), caInput(m())));
+  }
 }
 
 TEST_F(MainWindowTest, StretchedCaPaintsItselfOverTheWindow) {
