@@ -385,10 +385,12 @@ QImage makeAboutFrame(int frame) {
   return img;
 }
 
-template <typename Make, size_t N>
-const QImage& cached(std::array<QImage, N>& cache, int index, Make make) {
-  if (cache[index].isNull()) cache[index] = make(index);
-  return cache[index];
+// One slot, not the whole array: GCC folds the per-size copies of an
+// array-taking template into one and then warns about the smaller arrays.
+template <typename Make>
+const QImage& cached(QImage& slot, int index, Make make) {
+  if (slot.isNull()) slot = make(index);
+  return slot;
 }
 
 }  // namespace
@@ -406,13 +408,13 @@ int bodySide3d(int index) {
 const QImage& bodyPicture2d(int index) {
   static std::array<QImage, kBodyPictures2d> cache;
   if (index < 0 || index >= kBodyPictures2d) index = kSelectionMark;
-  return cached(cache, index, makeBody2d);
+  return cached(cache[index], index, makeBody2d);
 }
 
 const QImage& bodyPicture3d(int index) {
   static std::array<QImage, kBodyPictures3d> cache;
   if (index < 0 || index >= kBodyPictures3d) index = 0;
-  return cached(cache, index, makeBody3d);
+  return cached(cache[index], index, makeBody3d);
 }
 
 const QImage& programImage() {
@@ -439,13 +441,13 @@ QIcon programIcon() {
 const QImage& colonyIcon(int colony) {
   static std::array<QImage, 3> cache;
   if (colony < 0 || colony > 2) colony = 0;
-  return cached(cache, colony, makeColonyIcon);
+  return cached(cache[colony], colony, makeColonyIcon);
 }
 
 const QImage& aboutFrame(int frame) {
   static std::array<QImage, kAboutFrames> cache;
   if (frame < 0 || frame >= kAboutFrames) frame = 0;
-  return cached(cache, frame, makeAboutFrame);
+  return cached(cache[frame], frame, makeAboutFrame);
 }
 
 }  // namespace tumbits::artwork

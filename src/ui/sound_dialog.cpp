@@ -68,6 +68,8 @@ SoundDialog::SoundDialog(Model& m, SoundEngine& sounds, QWidget* parent,
   layout->addWidget(done);
   connect(done, &QPushButton::clicked, this, &QDialog::close);
   showFlags();
+  // Narrower than this, window managers cut the caption to "Soun... ialog".
+  setMinimumWidth(240);
 }
 
 void SoundDialog::showFlags() {
@@ -90,9 +92,12 @@ void SoundDialog::loadSoundFile() {
     path = chooseFile_();
   } else {
     QFileDialog dialog(this, "Load Sound File");
-    dialog.setNameFilters({"Sound Files (*.WAV *.wav)", "All Files (*.*)"});
+    // Shown as "Sound Files (*.WAV)"; either case is listed.
+    dialog.setNameFilters({"Sound Files (*.WAV) (*.WAV *.wav)", "All Files (*.*) (*)"});
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setDefaultSuffix("WAV");
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.selectFile("*.wav");
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       path = dialog.selectedFiles().first();
   }
