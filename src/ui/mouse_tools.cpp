@@ -11,17 +11,25 @@ MouseTools::MouseTools(Model& m, Host host)
 
 bool MouseTools::chooseTool(int tool) {
   if (tool < kToolPick || tool > kToolDrag) return false;
-  if (lens_.fullscreen()) return false;
+  // Refused while the lens fills the window; once switched off it covers
+  // nothing, and the tools are free again until it is switched on.
+  if (lens_.fullscreen() && lens_.on()) return false;
   if (tool != kToolPick && stretched()) return false;
+  setTool(tool);
+  return true;
+}
+
+void MouseTools::setTool(int tool) {
   if (host_.setCursor) host_.setCursor(toolCursor(tool));
   if (tool_ == kToolDrag && tool != kToolDrag) releaseDrag(m_);
   tool_ = tool;
   if (host_.checkTool) host_.checkTool(tool);
-  return true;
 }
 
 void MouseTools::ensureLensTool() {
-  if (tool_ != kToolLens) chooseTool(kToolLens);
+  // The lens commands choose their tool themselves, also once the fullscreen
+  // lens is showing (the lens commands never run over the stretched CA).
+  if (tool_ != kToolLens) setTool(kToolLens);
 }
 
 void MouseTools::lensCheckMarks() {

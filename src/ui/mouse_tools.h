@@ -31,8 +31,8 @@ class MouseTools {
   MouseTools(Model& m, Host host);
 
   int currentTool() const { return tool_; }
-  // Refused (false) with the fullscreen lens on, and for all but Pick while
-  // the CA is stretched.
+  // Refused (false) while the fullscreen lens is on (shown), and for all but
+  // Pick while the CA is stretched.
   bool chooseTool(int tool);
   void leftClick(int x, int y);
   void rightClick(int x, int y);
@@ -46,6 +46,8 @@ class MouseTools {
 
  private:
   void lensCheckMarks();
+  // chooseTool without its refusals.
+  void setTool(int tool);
   void ensureLensTool();
   bool stretched() const;
   void showNewLens(bool wasOn);

@@ -578,6 +578,24 @@ TEST_F(MouseToolsWindowTest, TheFullscreenLensEndsWhenTheWindowIsResized) {
   EXPECT_EQ(w().currentTool(), cmd::kToolPick);
 }
 
+TEST_F(MouseToolsWindowTest, AFullscreenLensSwitchedOffNoLongerHoldsTheTools) {
+  w().dispatch(cmd::kFullscreenLens);
+  w().dispatch(cmd::kToolZap);
+  EXPECT_EQ(w().currentTool(), cmd::kToolLens);
+  w().dispatch(cmd::kLensOff);
+  EXPECT_TRUE(lens().fullscreen());
+  EXPECT_TRUE(checked(cmd::kFullscreenLens));
+  w().dispatch(cmd::kToolZap);
+  EXPECT_EQ(w().currentTool(), cmd::kToolZap);
+  // Lens On brings it back over the whole window, with the Lens tool.
+  w().dispatch(cmd::kLensOn);
+  EXPECT_TRUE(lens().on());
+  EXPECT_EQ(lens().size(), QSize(vw(), vh()));
+  EXPECT_EQ(w().currentTool(), cmd::kToolLens);
+  w().dispatch(cmd::kToolPick);
+  EXPECT_EQ(w().currentTool(), cmd::kToolLens);
+}
+
 TEST_F(MouseToolsWindowTest, TheLensToolStaysOffOverTheStretchedCa) {
   // Fullscreen keeps the Lens tool: stretching the CA cannot choose Pick.
   w().dispatch(cmd::kFullscreenLens);
