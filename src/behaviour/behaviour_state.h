@@ -11,6 +11,9 @@
 
 namespace tumbits {
 
+class Platform;
+struct DirectWindow;
+
 inline constexpr int kBaseColours = 16;
 
 struct BehaviourWorldFields : Trail3dWorldFields {
@@ -71,6 +74,9 @@ struct BehaviourState {
   int bodyHeight3d = 20;
 
   Trail3dState trail3d;
+  // The platform's direct window picture, fetched once per platform.
+  const Platform* directFor = nullptr;
+  DirectWindow* direct = nullptr;
 };
 
 }  // namespace tumbits

@@ -37,6 +37,26 @@ WindowPoint windowPoint(const Model& m, int x, int y) {
 
 void mirrorPixel(Model& m, int x, int y, Colour c) {
   const WindowPoint p = windowPoint(m, x, y);
+  // The platform's picture, asked for once per platform: most trail pixels
+  // then cost a store, not two calls through the seam.
+  BehaviourState& b = m.behaviour;
+  if (b.directFor != m.platform) {
+    b.direct = m.platform->directWindow();
+    b.directFor = m.platform;
+  }
+  if (DirectWindow* d = b.direct) {
+    if (d->lensOn && p.x > d->lensLeft && p.x < d->lensRight && p.y > d->lensTop &&
+        p.y < d->lensBottom) {
+      return;
+    }
+    if (static_cast<unsigned>(p.x) >= static_cast<unsigned>(d->width) ||
+        static_cast<unsigned>(p.y) >= static_cast<unsigned>(d->height)) {
+      return;
+    }
+    d->bits[static_cast<size_t>(p.y) * static_cast<size_t>(d->stride) + p.x] = 0xFF000000u | c;
+    d->dirty = true;
+    return;
+  }
   int left = 0, top = 0, right = 0, bottom = 0;
   if (m.platform->lensRectangle(left, top, right, bottom) && p.x > left && p.x < right &&
       p.y > top && p.y < bottom) {

@@ -31,6 +31,20 @@ struct CursorPoint {
   int y = 0;
 };
 
+// A window picture the simulation may write trail pixels into directly, the
+// fast path of windowPixel for a platform that keeps its picture in memory:
+// 0xFFRRGGBB words, `stride` words a row, the lens rectangle to keep out of,
+// and a flag the platform clears when it has presented the picture.
+struct DirectWindow {
+  uint32_t* bits = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+  bool lensOn = false;
+  int lensLeft = 0, lensTop = 0, lensRight = 0, lensBottom = 0;
+  bool dirty = false;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -41,10 +55,13 @@ class Platform {
   // The window picture is presented as a whole at display rate; this marks
   // that something changed since the last frame.
   virtual void windowChanged() {}
+  // The picture to write pixels into without a call each (null: use
+  // windowPixel). The pointer stays valid as long as the platform does.
+  virtual DirectWindow* directWindow() { return nullptr; }
   // A block of the world surface (w x h pixels, rows srcStride apart) copied
   // to the window with its top-left at (wx, wy); the window clips it.
-  virtual void windowBlock(int /*wx*/, int /*wy*/, int /*w*/, int /*h*/,
-                           const uint32_t* /*src*/, int /*srcStride*/) {}
+  virtual void windowBlock(int /*wx*/, int /*wy*/, int /*w*/, int /*h*/, const uint32_t* /*src*/,
+                           int /*srcStride*/) {}
   // The whole client area is painted again (the CA's menu commands ask for it).
   virtual void repaintWindow() {}
   // The view jumps to origin (x, y) as a thumb release on each scroll bar
@@ -56,8 +73,7 @@ class Platform {
   // in 3D.
   virtual void windowBody(int /*picture*/, bool /*threeD*/, int /*wx*/, int /*wy*/) {}
   // The lens rectangle in window coordinates; false while the lens is off.
-  virtual bool lensRectangle(int& /*left*/, int& /*top*/, int& /*right*/,
-                             int& /*bottom*/) const {
+  virtual bool lensRectangle(int& /*left*/, int& /*top*/, int& /*right*/, int& /*bottom*/) const {
     return false;
   }
 

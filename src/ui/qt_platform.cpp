@@ -17,6 +17,10 @@ void QtPlatform::cacheBits() {
   width_ = picture_.width();
   height_ = picture_.height();
   stride_ = static_cast<int>(picture_.bytesPerLine() / 4);
+  direct_.bits = bits_;
+  direct_.width = width_;
+  direct_.height = height_;
+  direct_.stride = stride_;
 }
 
 void QtPlatform::windowPixel(int wx, int wy, uint32_t rgb) {

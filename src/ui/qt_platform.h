@@ -44,12 +44,18 @@ class QtPlatform : public Platform {
     lens_[1] = top;
     lens_[2] = right;
     lens_[3] = bottom;
+    direct_.lensOn = on;
+    direct_.lensLeft = left;
+    direct_.lensTop = top;
+    direct_.lensRight = right;
+    direct_.lensBottom = bottom;
   }
   // Which tool windows are open, as the registry reports it (asked every cycle).
   void setToolOpen(ToolWindow w, bool open) { toolOpen_[static_cast<int>(w)] = open; }
 
   void windowPixel(int wx, int wy, uint32_t rgb) override;
   void windowChanged() override { dirty_ = true; }
+  DirectWindow* directWindow() override { return &direct_; }
   void windowBlock(int wx, int wy, int w, int h, const uint32_t* src, int srcStride) override;
   void repaintWindow() override;
   void scrollViewTo(int x, int y) override;
@@ -81,11 +87,12 @@ class QtPlatform : public Platform {
   void resizePicture(QSize clientSize);
   // True once since the last call if anything was drawn.
   bool takeDirty() {
-    const bool d = dirty_;
+    const bool d = dirty_ || direct_.dirty;
     dirty_ = false;
+    direct_.dirty = false;
     return d;
   }
-  bool dirty() const { return dirty_; }
+  bool dirty() const { return dirty_ || direct_.dirty; }
 
  private:
   void cacheBits();
@@ -101,6 +108,8 @@ class QtPlatform : public Platform {
   bool toolOpen_[static_cast<int>(ToolWindow::Count)] = {};
   bool lensOn_ = false;
   int lens_[4] = {};
+  // The same picture and lens, for the simulation's direct pixel writes.
+  DirectWindow direct_;
   Hooks hooks_;
 };
 
