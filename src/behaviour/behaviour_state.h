@@ -11,9 +11,6 @@
 
 namespace tumbits {
 
-class Platform;
-struct DirectWindow;
-
 inline constexpr int kBaseColours = 16;
 
 struct BehaviourWorldFields : Trail3dWorldFields {
@@ -74,9 +71,6 @@ struct BehaviourState {
   int bodyHeight3d = 20;
 
   Trail3dState trail3d;
-  // The platform's direct window picture, fetched once per platform.
-  const Platform* directFor = nullptr;
-  DirectWindow* direct = nullptr;
 };
 
 }  // namespace tumbits

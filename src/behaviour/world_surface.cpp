@@ -37,14 +37,9 @@ WindowPoint windowPoint(const Model& m, int x, int y) {
 
 void mirrorPixel(Model& m, int x, int y, Colour c) {
   const WindowPoint p = windowPoint(m, x, y);
-  // The platform's picture, asked for once per platform: most trail pixels
-  // then cost a store, not two calls through the seam.
-  BehaviourState& b = m.behaviour;
-  if (b.directFor != m.platform) {
-    b.direct = m.platform->directWindow();
-    b.directFor = m.platform;
-  }
-  if (DirectWindow* d = b.direct) {
+  // A platform that keeps its picture in memory lends it: the pixel then
+  // costs one call and a store instead of two calls through the seam.
+  if (DirectWindow* d = m.platform->directWindow()) {
     if (d->lensOn && p.x > d->lensLeft && p.x < d->lensRight && p.y > d->lensTop &&
         p.y < d->lensBottom) {
       return;
