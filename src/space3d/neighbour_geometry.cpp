@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__SSE__)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
@@ -57,8 +59,9 @@ inline Float4 sqrt4(Float4 v) {
 // without branches: in a flock that straddles the seam they would be
 // mispredicted half of the time.
 inline Int4 wrapDelta(Int4 d, int extent, int half) {
-  // Comparisons give -1 in a lane where they hold.
-  return d - extent * (d < -half) + extent * (d > half);
+  // Comparisons give -1 in a lane where they hold: a mask, not a factor,
+  // as SSE2 has no 32-bit lane multiply.
+  return d + (extent & (d < -half)) - (extent & (d > half));
 }
 
 // What the loops need of each order position, gathered once so that the
@@ -102,7 +105,20 @@ void relateGroup(const World& w, const Standing& st, int p, const int* q, int co
   // one rounding to float gives what dot(d, d) gives.
   Float4 s;
   if (small) {
+#if defined(__SSE2__)
+    // The differences fit 16 bits, so pairs of squares are one
+    // multiply-add: (dx, dy) interleaved, then (dz, 0).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i xy16 =
+        _mm_packs_epi32(__builtin_bit_cast(__m128i, dx), __builtin_bit_cast(__m128i, dy));
+    const __m128i xy = _mm_unpacklo_epi16(xy16, _mm_unpackhi_epi64(xy16, xy16));
+    const __m128i z =
+        _mm_unpacklo_epi16(_mm_packs_epi32(__builtin_bit_cast(__m128i, dz), zero), zero);
+    const __m128i sum = _mm_add_epi32(_mm_madd_epi16(xy, xy), _mm_madd_epi16(z, z));
+    s = __builtin_bit_cast(Float4, _mm_cvtepi32_ps(sum));
+#else
     s = __builtin_convertvector(dx * dx + dy * dy + dz * dz, Float4);
+#endif
   } else {
     // Coordinates far outside any world: exact in 64 bits, lane by lane.
     for (int k = 0; k < 4; ++k) {
@@ -226,15 +242,19 @@ void computeNeighbourGeometry(Model& m) {
   // Wrapping only shortens differences, so the spread bounds them all.
   const bool small =
       highX - lowX <= kSmallDelta && highY - lowY <= kSmallDelta && highZ - lowZ <= kSmallDelta;
+  // Boid-like pairs are done once, from the earlier of the two; Turmites
+  // only from the boid-like side.
+  int turmites[kSlots];
+  int turmiteCount = 0;
+  for (int q = 0; q < n; ++q) {
+    if (!st.boidLike[q]) turmites[turmiteCount++] = q;
+  }
   for (int p = 0; p < n; ++p) {
     if (!st.boidLike[p]) continue;
-    // Boid-like pairs are done once, from the earlier of the two; Turmites
-    // only from the boid-like side.
     int partners[kSlots + 3];
     int count = 0;
-    for (int q = 0; q < n; ++q) {
-      if (!st.boidLike[q] || q > p) partners[count++] = q;
-    }
+    for (int k = 0; k < turmiteCount && turmites[k] < p; ++k) partners[count++] = turmites[k];
+    for (int q = p + 1; q < n; ++q) partners[count++] = q;
     for (int k = count; k < count + 3; ++k) partners[k] = p;
     for (int k = 0; k < count; k += 4) {
       relateGroup(w, st, p, partners + k, count - k < 4 ? count - k : 4, small);
