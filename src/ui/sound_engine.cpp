@@ -219,6 +219,8 @@ QString SoundEngine::soundName(int event) const {
 void SoundEngine::setSoundName(int event, const QString& name) {
   if (event < 0 || event >= kEvents) return;
   names_[event] = name.left(kMaxNameLength);
+  // A file chosen again may have changed on disk.
+  clips_.clear();
 }
 
 qint64 SoundEngine::now() const {
@@ -236,6 +238,11 @@ bool SoundEngine::playEventSound(int event, bool cutOff) {
 
 bool SoundEngine::playSoundName(const QString& name, bool cutOff) {
   if (soundBusy() && !cutOff) return false;
+  if (const auto it = clips_.constFind(name); it != clips_.constEnd()) {
+    lastSource_ = it->source;
+    startClip(it->pcm);
+    return true;
+  }
   QByteArray pcm;
   bool known = false;
   const QFileInfo info(name);
@@ -257,6 +264,7 @@ bool SoundEngine::playSoundName(const QString& name, bool cutOff) {
       lastSource_ = Source::DefaultBeep;
     }
   }
+  clips_.insert(name, Clip{pcm, lastSource_});
   startClip(pcm);
   return true;
 }
@@ -282,12 +290,17 @@ int SoundEngine::thirtySecondNoteMs() {
 
 void SoundEngine::playVoiceNote(int value) {
   if (!voiceSink_) return;
-  QByteArray pcm;
-  if (value <= 0 || value > 84) {
-    appendSilence(pcm, thirtySecondNoteMs());
-  } else {
-    // Low notes carry more harmonics so small speakers can still voice them.
-    appendTone(pcm, noteFrequency(value), thirtySecondNoteMs(), 0.35, 0.9);
+  // A full queue drops the note before any work is done for it.
+  if (tones_->queued() >= kVoiceQueueNotes) return;
+  if (value <= 0 || value > 84) value = 0;
+  QByteArray& pcm = notes_[static_cast<size_t>(value)];
+  if (pcm.isEmpty()) {
+    if (value == 0) {
+      appendSilence(pcm, thirtySecondNoteMs());
+    } else {
+      // Low notes carry more harmonics so small speakers can still voice them.
+      appendTone(pcm, noteFrequency(value), thirtySecondNoteMs(), 0.35, 0.9);
+    }
   }
   tones_->queue(pcm);
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -74,6 +75,14 @@ class SoundEngine : public QObject {
   void startClip(const QByteArray& pcm);
 
   std::array<QString, kEvents> names_;
+  // Sounds and notes are asked for on every cycle in Fast speed: each name
+  // is read or made once, each note rendered once, and then only shared.
+  struct Clip {
+    QByteArray pcm;
+    Source source = Source::None;
+  };
+  QHash<QString, Clip> clips_;
+  std::array<QByteArray, 85> notes_;
   std::unique_ptr<QAudioSink> eventSink_;
   std::unique_ptr<QAudioSink> voiceSink_;
   std::unique_ptr<ClipDevice> clip_;

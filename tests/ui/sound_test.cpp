@@ -118,6 +118,27 @@ TEST(SoundEngine, NamesResolveToFileSystemSoundOrBeep) {
   }
 }
 
+TEST(SoundEngine, AFileIsReadOnceUntilANameIsChosenAgain) {
+  // Eating sounds come on every cycle: the file is read at the first one only.
+  SoundEngine engine;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bite.wav");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(wavFile(2000));
+  f.close();
+  engine.setSoundName(0, path);
+  ASSERT_TRUE(engine.playEventSound(0, true));
+  EXPECT_EQ(engine.lastSource(), SoundEngine::Source::WavFile);
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_TRUE(engine.playEventSound(0, true));
+  EXPECT_EQ(engine.lastSource(), SoundEngine::Source::WavFile);
+  // Choosing a name again looks at the disk again.
+  engine.setSoundName(0, path);
+  ASSERT_TRUE(engine.playEventSound(0, true));
+  EXPECT_EQ(engine.lastSource(), SoundEngine::Source::DefaultBeep);
+}
+
 TEST(SoundEngine, DecodesAndRefusesWavFiles) {
   QByteArray pcm;
   ASSERT_TRUE(SoundEngine::decodeWav(wavFile(1000, 11025), pcm));
