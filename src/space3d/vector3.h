@@ -2,6 +2,11 @@
 // Three 32-bit floats: a heading, velocity or displacement. Arithmetic is done
 // in double precision and rounded to float when stored, so results do not
 // depend on how the compiler schedules the operations.
+//
+// Everything is inline: the boid-like motion calls these a few dozen times
+// per Tumbit and cycle, and a call cost more than the arithmetic.
+
+#include <cmath>
 
 namespace tumbits {
 
@@ -26,16 +31,46 @@ struct Vector3 {
     return *this;
   }
   // Leaves vectors shorter than 1e-6 unchanged.
-  Vector3 normalize();
+  inline Vector3 normalize();
 
   friend bool operator==(const Vector3&, const Vector3&) = default;
 };
 
-Vector3 sum(const Vector3& a, const Vector3& b);
-float dot(const Vector3& a, const Vector3& b);
-Vector3 scaled(float f, const Vector3& v);
-inline Vector3 operator*(const Vector3& v, float f) { return scaled(f, v); }
+inline Vector3 sum(const Vector3& a, const Vector3& b) {
+  return Vector3(static_cast<float>(static_cast<double>(a.x) + b.x),
+                 static_cast<float>(static_cast<double>(a.y) + b.y),
+                 static_cast<float>(static_cast<double>(a.z) + b.z));
+}
+
+inline float dot(const Vector3& a, const Vector3& b) {
+  return static_cast<float>(static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
+                            static_cast<double>(a.z) * b.z);
+}
+
+inline Vector3 scaled(float f, const Vector3& v) {
+  return Vector3(static_cast<float>(static_cast<double>(f) * v.x),
+                 static_cast<float>(static_cast<double>(f) * v.y),
+                 static_cast<float>(static_cast<double>(f) * v.z));
+}
+inline Vector3 operator*(const Vector3& v, float f) {
+  return scaled(f, v);
+}
+
 // No test of f: callers check the divisor.
-Vector3 divided(const Vector3& v, float f);
+inline Vector3 divided(const Vector3& v, float f) {
+  return Vector3(static_cast<float>(static_cast<double>(v.x) / f),
+                 static_cast<float>(static_cast<double>(v.y) / f),
+                 static_cast<float>(static_cast<double>(v.z) / f));
+}
+
+inline Vector3 Vector3::normalize() {
+  const float r = static_cast<float>(std::sqrt(static_cast<double>(dot(*this, *this))));
+  if (static_cast<double>(r) >= 1e-6) {
+    x = static_cast<float>(static_cast<double>(x) / r);
+    y = static_cast<float>(static_cast<double>(y) / r);
+    z = static_cast<float>(static_cast<double>(z) / r);
+  }
+  return *this;
+}
 
 }  // namespace tumbits
