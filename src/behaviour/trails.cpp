@@ -83,22 +83,21 @@ void rebuildTrailRings(Model& m) {
   allocateSurface(m);
 }
 
-void plotTrailPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
-  WorldSurface& s = m.behaviour.surface;
-  if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
-      static_cast<unsigned>(y) >= static_cast<unsigned>(s.height)) {
-    return;
-  }
-  Colour& pixel = s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + x];
+namespace {
+
+// What a written trail pixel also changes: the window and the CA's cells.
+// Kept out of plotTrailPixel, as are the rings, so that the common case -
+// a permanent trail in a run without a window - needs no stack frame.
+[[gnu::noinline]] void pixelWritten(Model& m, int x, int y, Colour colour, const Tumbit& t) {
+  if (!headless(m)) mirrorPixel(m, x, y, colour);
+  if (m.world.caMode == 2) writeFromTumbit(m, x, y, t.penColour);
+}
+
+// A trail pixel of a colony with a limited budget: it enters the colony's
+// ring, and once the ring is full the oldest pixel goes back to background.
+[[gnu::noinline]] void plotIntoRing(Model& m, int x, int y, Colour colour, Tumbit& t, int c,
+                                    Colour& pixel) {
   World& w = m.world;
-  if (pixel == colour && !w.bodyMarkPending) return;
-  const int c = t.colony < kColonies ? t.colony : 0;
-  if (!w.trailLimited[c]) {
-    pixel = colour;
-    if (!headless(m)) mirrorPixel(m, x, y, colour);
-    if (w.caMode == 2) writeFromTumbit(m, x, y, t.penColour);
-    return;
-  }
   const int length = trailRingLength(m, c);
   int index = w.trailRingIndex[c];
   if (index >= length) {
@@ -123,8 +122,27 @@ void plotTrailPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
   }
   w.trailRingIndex[c] = static_cast<uint16_t>(index);
   pixel = colour;
-  if (!headless(m)) mirrorPixel(m, x, y, colour);
-  if (w.caMode == 2) writeFromTumbit(m, x, y, t.penColour);
+  pixelWritten(m, x, y, colour, t);
+}
+
+}  // namespace
+
+void plotTrailPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
+  WorldSurface& s = m.behaviour.surface;
+  if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(s.height)) {
+    return;
+  }
+  Colour& pixel = s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + x];
+  World& w = m.world;
+  if (pixel == colour && !w.bodyMarkPending) return;
+  const int c = t.colony < kColonies ? t.colony : 0;
+  if (w.trailLimited[c]) {
+    plotIntoRing(m, x, y, colour, t, c, pixel);
+    return;
+  }
+  pixel = colour;
+  if (!headless(m) || w.caMode == 2) pixelWritten(m, x, y, colour, t);
 }
 
 void drawNodeSquare(Model& m, Tumbit& t) {
@@ -250,11 +268,10 @@ void eraseBody(Model& m, Tumbit& t) {
   repaintBodyArea(m, t.olderPosition.x, t.olderPosition.y);
 }
 
-void drawBody(Model& m, Tumbit& t) {
+namespace {
+
+[[gnu::noinline]] void showBody(Model& m, Tumbit& t, bool selected) {
   const World& w = m.world;
-  const bool selected = t.slot == w.selectedTumbit;
-  if (t.bodyIcon == 0 && !selected) return;
-  if (t.bodyShown && t.bodyIcon != 2) return;
   const bool three = w.threeD != 0;
   const int picture = three ? bodyBitmap3d(m, t) : (selected ? kSelectionMark : t.iconIndex);
   t.bodyIconShown = static_cast<uint8_t>(picture);
@@ -267,6 +284,17 @@ void drawBody(Model& m, Tumbit& t) {
   }
   t.bodyShown = 1;
   if (!headless(m)) m.platform->windowBody(picture, three, p.x, p.y);
+}
+
+}  // namespace
+
+// Most Tumbits show no body, or one already on the window: they return
+// before the frame the drawing needs.
+void drawBody(Model& m, Tumbit& t) {
+  const bool selected = t.slot == m.world.selectedTumbit;
+  if (t.bodyIcon == 0 && !selected) return;
+  if (t.bodyShown && t.bodyIcon != 2) return;
+  showBody(m, t, selected);
 }
 
 }  // namespace tumbits
