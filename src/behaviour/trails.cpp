@@ -187,13 +187,11 @@ void linePixel(Model& m, int x, int y, Colour colour, Tumbit& t, bool& firstPixe
   plotTrailPixel(m, x, y, mixOr(t, t.ateTumbit, colour), t);
 }
 
-void drawTrail(Model& m, Tumbit& t) {
+namespace {
+
+// Node squares and lines; without lines the dot trail follows as well.
+[[gnu::noinline]] void drawMarkedTrail(Model& m, Tumbit& t) {
   World& w = m.world;
-  if (w.threeD) {
-    drawTrail3d(m, t);
-    return;
-  }
-  if (t.bodyIcon == 2) w.bodyMarkPending = 1;
   if (t.trailNodes > 0) {
     drawNodeSquare(m, t);
     t.nodeColour = penRgb(m, t);
@@ -211,6 +209,24 @@ void drawTrail(Model& m, Tumbit& t) {
     }
     return;
   }
+  plotTrailPixel(m, t.movePosition.x, t.movePosition.y, mixOr(t, t.lastAte, penRgb(m, t)), t);
+  t.lastAte = t.ateTumbit;
+}
+
+}  // namespace
+
+void drawTrail(Model& m, Tumbit& t) {
+  World& w = m.world;
+  if (w.threeD) {
+    drawTrail3d(m, t);
+    return;
+  }
+  if (t.bodyIcon == 2) w.bodyMarkPending = 1;
+  if (t.trailNodes > 0 || t.trailLines > 0) {
+    drawMarkedTrail(m, t);
+    return;
+  }
+  // The plain dot trail of most Tumbits, without the frame the lines need.
   plotTrailPixel(m, t.movePosition.x, t.movePosition.y, mixOr(t, t.lastAte, penRgb(m, t)), t);
   t.lastAte = t.ateTumbit;
 }
