@@ -155,8 +155,13 @@ void findNeighbours(const Standing& st, int n, int p) {
   const float* distance = P.neighbourDistances;
   const float* squared = P.neighbourSquaredDistances;
   const Vector3* direction = P.neighbourDirections;
-  const Vector3 heading = P.velocity;
+  // dot(direction, heading) with the heading widened once, not per neighbour.
+  const double hx = P.velocity.x, hy = P.velocity.y, hz = P.velocity.z;
   const float viewCosine = P.viewCosine;
+  auto inView = [&](const Vector3& d) {
+    return static_cast<float>(static_cast<double>(d.x) * hx + static_cast<double>(d.y) * hy +
+                              static_cast<double>(d.z) * hz) >= viewCosine;
+  };
   const uint8_t colony = st.colony[p];
   const bool second = P.tracksSecondNeighbour != 0;
 
@@ -174,7 +179,7 @@ void findNeighbours(const Standing& st, int n, int p) {
     // Distances are compared first, so the dot is only taken for a
     // neighbour that would count.
     if (second) {
-      if (r < secondDistance && dotHere(direction[q], heading) >= viewCosine) {
+      if (r < secondDistance && inView(direction[q])) {
         if (r >= nearestDistance) {
           secondNearest = st.tumbit[q];
           secondDistance = r;
@@ -185,7 +190,7 @@ void findNeighbours(const Standing& st, int n, int p) {
           nearestDistance = r;
         }
       }
-    } else if (r < nearestDistance && dotHere(direction[q], heading) >= viewCosine) {
+    } else if (r < nearestDistance && inView(direction[q])) {
       nearest = st.tumbit[q];
       nearestDistance = r;
     }
