@@ -15,6 +15,7 @@
 
 #include "core/model.h"
 #include "dialogs/colony_names.h"
+#include "ui/dialog_text.h"
 
 namespace tumbits {
 
@@ -279,19 +280,19 @@ void ColoniesDialog::showNumber(Number n) {
                               : QStringLiteral("No Breeding");
       break;
     case MinimumMotion:
-      text = labelled(QString::fromLatin1(kNumberLabels[n]), copy_.minimumMotion);
+      text = labelledValue(QString::fromLatin1(kNumberLabels[n]), copy_.minimumMotion);
       break;
     case Penalty:
-      text = labelled(QString::fromLatin1(kNumberLabels[n]), copy_.penalty);
+      text = labelledValue(QString::fromLatin1(kNumberLabels[n]), copy_.penalty);
       break;
     case TargetEntropy:
-      text = labelled(QString::fromLatin1(kNumberLabels[n]), copy_.targetEntropy);
+      text = labelledValue(QString::fromLatin1(kNumberLabels[n]), copy_.targetEntropy);
       break;
     case MaximumBonus:
-      text = labelled(QString::fromLatin1(kNumberLabels[n]), copy_.maximumBonus);
+      text = labelledValue(QString::fromLatin1(kNumberLabels[n]), copy_.maximumBonus);
       break;
     case Radius:
-      text = labelled(QString::fromLatin1(kNumberLabels[n]), copy_.boidHitRadius);
+      text = labelledValue(QString::fromLatin1(kNumberLabels[n]), copy_.boidHitRadius);
       break;
   }
   numbers_[n]->setText(text);

@@ -12,6 +12,7 @@
 #include "genetics/genome.h"
 #include "genetics/operators.h"
 #include "ui/artwork.h"
+#include "ui/dialog_text.h"
 
 namespace tumbits {
 namespace {
@@ -157,7 +158,7 @@ void GeneViewerDialog::reinitialise() {
 void GeneViewerDialog::showCaptions() {
   for (int r = 0; r < 3; ++r) {
     colonyRadio_[r]->setText(colonyCaption(memory().roles[r].colony));
-    rankRadio_[r]->setText(labelled("Rank", memory().roles[r].place + 1));
+    showLabelledValue(rankRadio_[r], "Rank", memory().roles[r].place + 1);
     colonyRadio_[r]->setChecked(true);
     rankRadio_[r]->setChecked(true);
   }

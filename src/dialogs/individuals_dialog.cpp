@@ -15,6 +15,7 @@
 #include "core/tumbit_setup.h"
 #include "core/windrose.h"
 #include "dialogs/colony_names.h"
+#include "ui/dialog_text.h"
 
 namespace tumbits {
 
@@ -222,7 +223,7 @@ void IndividualsDialog::showCopy() {
 void IndividualsDialog::showScopeCaptions() {
   const World& w = model().world;
   scopeRadios_[1]->setText(colonyCaption(w.editedColony % kColonies));
-  scopeRadios_[2]->setText(labelled(QStringLiteral("Tumbit"), w.selectedTumbit + 1));
+  showLabelledValue(scopeRadios_[2], QStringLiteral("Tumbit"), w.selectedTumbit + 1);
 }
 
 void IndividualsDialog::checkParameter(int id) {

@@ -61,8 +61,4 @@ QLabel* valueLabel(int id, const QString& widest) {
   return l;
 }
 
-QString labelled(const QString& label, long value) {
-  return QStringLiteral("%1 = %2").arg(label).arg(value);
-}
-
 }  // namespace tumbits

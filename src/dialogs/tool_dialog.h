@@ -70,7 +70,5 @@ W* numbered(W* widget, int id) {
 QPushButton* stepButton(const QString& text, int id);
 // A value text between two step buttons, wide enough for its longest text.
 QLabel* valueLabel(int id, const QString& widest);
-// "%s = %s": a label and a value.
-QString labelled(const QString& label, long value);
 
 }  // namespace tumbits

@@ -21,6 +21,7 @@
 #include "core/windrose.h"
 #include "dialogs/colony_names.h"
 #include "dialogs/tool_dialog.h"
+#include "ui/dialog_text.h"
 
 namespace tumbits {
 
@@ -160,7 +161,7 @@ void WorldDialog::load() {
 }
 
 void WorldDialog::showPopulation(int c) {
-  populationLine_[c]->setText(labelled(colonyName(c), copy_.members[c]));
+  showLabelledValue(populationLine_[c], colonyName(c), copy_.members[c]);
 }
 
 void WorldDialog::showTrailsAsOpened() {
@@ -184,13 +185,13 @@ void WorldDialog::showTrailsAsOpened() {
 void WorldDialog::showTrail3dNumbers() {
   const unsigned perTumbit =
       copy_.population > 0 ? copy_.trailLength3d / copy_.population : copy_.trailLength3d;
-  for (int c = 0; c < kColonies; ++c) trailLine_[c]->setText(labelled(colonyName(c), perTumbit));
+  for (int c = 0; c < kColonies; ++c) showLabelledValue(trailLine_[c], colonyName(c), perTumbit);
 }
 
 void WorldDialog::showTrail2dNumber(int c) {
   const unsigned perTumbit =
       copy_.members[c] > 0 ? copy_.trailPixels[c] / copy_.members[c] : copy_.trailPixels[c];
-  trailLine_[c]->setText(labelled(colonyName(c), perTumbit));
+  showLabelledValue(trailLine_[c], colonyName(c), perTumbit);
 }
 
 void WorldDialog::populationStep(int c, int delta) {

@@ -19,12 +19,20 @@ void setItemText(QWidget* item, const QString& text) {
   }
 }
 
+QString labelledValue(const QString& label, long value) {
+  return QString("%1 = %2").arg(label).arg(value);
+}
+
+QString labelledUnsigned(const QString& label, unsigned long value) {
+  return QString("%1 = %2").arg(label).arg(value);
+}
+
 void showLabelledValue(QWidget* item, const QString& label, long value) {
-  setItemText(item, QString("%1 = %2").arg(label).arg(value));
+  setItemText(item, labelledValue(label, value));
 }
 
 void showLabelledUnsigned(QWidget* item, const QString& label, unsigned long value) {
-  setItemText(item, QString("%1 = %2").arg(label).arg(value));
+  setItemText(item, labelledUnsigned(label, value));
 }
 
 void showValue(QWidget* item, long value) {

@@ -7,7 +7,12 @@ class QWidget;
 
 namespace tumbits {
 
-// The item is a QLabel, a button, or a line edit; anything else is ignored.
+// "%s = %s" with the value in signed or unsigned decimal.
+QString labelledValue(const QString& label, long value);
+QString labelledUnsigned(const QString& label, unsigned long value);
+
+// The item is a QLabel, a button, a line edit or a group box; anything else
+// is ignored.
 void setItemText(QWidget* item, const QString& text);
 void showLabelledValue(QWidget* item, const QString& label, long value);
 void showLabelledUnsigned(QWidget* item, const QString& label, unsigned long value);
