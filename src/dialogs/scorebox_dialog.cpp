@@ -82,13 +82,23 @@ void ScoreboxDialog::reinitialise() {
 
 void ScoreboxDialog::refresh() {
   Model& m = model();
-  for (int c = 0; c < 3; ++c) {
-    m.colonies[c].averageScore = runningMean(m, c);
-    current_[c]->setNum(m.colonies[c].averageScore);
-  }
+  // The means are the breeding's business and change every cycle; the texts
+  // are only for the eye. Setting them every cycle took a third of Fast
+  // speed, so they are written once per turn of the event loop.
+  for (int c = 0; c < 3; ++c) m.colonies[c].averageScore = runningMean(m, c);
   const Tumbit& t = m.tumbits[m.world.selectedTumbit];
   if (t.iconIndex != iconDrawn_) update(QRect(iconX_, kIconTop, kIconArea, 32));
-  selected_->setNum(static_cast<int16_t>(t.score));
+  if (!currentPending_) {
+    currentPending_ = true;
+    QMetaObject::invokeMethod(this, &ScoreboxDialog::showCurrent, Qt::QueuedConnection);
+  }
+}
+
+void ScoreboxDialog::showCurrent() {
+  currentPending_ = false;
+  const Model& m = model();
+  for (int c = 0; c < 3; ++c) current_[c]->setNum(m.colonies[c].averageScore);
+  selected_->setNum(static_cast<int16_t>(m.tumbits[m.world.selectedTumbit].score));
 }
 
 void ScoreboxDialog::notify(int command) {

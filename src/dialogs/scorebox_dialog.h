@@ -16,8 +16,8 @@ class ScoreboxDialog : public ToolDialog {
 
   ScoreboxDialog(Model& m, QWidget* parent);
 
-  // 105: recompute and show the running means; 200..202: show one colony's
-  // last mean.
+  // 105: recompute the running means (the texts follow when the event loop
+  // next turns); 200..202: show one colony's last mean.
   void notify(int command);
   void reinitialise() override;
   int iconPosition() const { return iconX_; }
@@ -31,6 +31,8 @@ class ScoreboxDialog : public ToolDialog {
 
  private:
   void refresh();
+  void showCurrent();
+  bool currentPending_ = false;
   QLabel* current_[3] = {};
   QLabel* last_[3] = {};
   QLabel* selected_ = nullptr;

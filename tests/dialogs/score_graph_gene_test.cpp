@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -32,6 +33,9 @@ TEST(Scorebox, EmptyColonyShowsZeroAndLastFollowsBreeding) {
     m->tumbits[m->colonies[0].members[k]].score = 10 * (k + 1);  // mean 35
   ScoreboxDialog box(*m, nullptr);
   box.notify(ScoreboxDialog::kRefresh);
+  EXPECT_EQ(m->colonies[0].averageScore, 35);
+  // The texts follow at the next turn of the event loop.
+  QCoreApplication::sendPostedEvents(&box);
   EXPECT_EQ(box.findChild<QLabel*>("101")->text(), "35");
   EXPECT_EQ(box.findChild<QLabel*>("102")->text(), "0");
   EXPECT_EQ(m->colonies[1].averageScore, 0);
@@ -40,6 +44,7 @@ TEST(Scorebox, EmptyColonyShowsZeroAndLastFollowsBreeding) {
   EXPECT_EQ(box.findChild<QLabel*>("107")->text(), "77");
   m->tumbits[m->world.selectedTumbit].score = -1234;
   box.notify(ScoreboxDialog::kRefresh);
+  QCoreApplication::sendPostedEvents(&box);
   EXPECT_EQ(box.findChild<QLabel*>("104")->text(), "-1234");
   EXPECT_EQ(box.findChild<QLabel*>("112")->text(), "Curr");
   EXPECT_EQ(box.findChild<QLabel*>("113")->text(), "Last");
