@@ -54,97 +54,171 @@ inline Float4 sqrt4(Float4 v) {
 #endif
 }
 
-// The shorter way across a wrapped axis. A difference of exactly half the
-// extent keeps its sign, so the two members of a pair agree on it. Written
-// without branches: in a flock that straddles the seam they would be
-// mispredicted half of the time.
-inline Int4 wrapDelta(Int4 d, int extent, int half) {
+// The shorter way across a wrapped axis; an extent of 0 leaves every
+// difference as it is. A difference of exactly half the extent keeps its
+// sign, so the rule is odd: Q's difference toward P is exactly the negated
+// one of P toward Q. Written without branches: in a flock that straddles
+// the seam they would be mispredicted half of the time.
+inline Int4 wrapDelta(Int4 d, Int4 extent, Int4 half, Int4 negativeHalf) {
   // Comparisons give -1 in a lane where they hold: a mask, not a factor,
   // as SSE2 has no 32-bit lane multiply.
-  return d + (extent & (d < -half)) - (extent & (d > half));
+  return d + (extent & (d < negativeHalf)) - (extent & (d > half));
 }
+
+inline Int4 splat(int v) {
+  return Int4{v, v, v, v};
+}
+
+inline Int4 load4(const int32_t* from) {
+  Int4 v;
+  __builtin_memcpy(&v, from, sizeof v);
+  return v;
+}
+
+// Rows are handled four positions at a time, the last group padded.
+constexpr int kPadded = (kSlots + 3) / 4 * 4;
 
 // What the loops need of each order position, gathered once so that the
 // quadratic loops do not chase order and the large Tumbit records.
 struct Standing {
   Tumbit* tumbit[kSlots];
-  int32_t x[kSlots], y[kSlots], z[kSlots];
+  int32_t x[kPadded], y[kPadded], z[kPadded];
   uint8_t colony[kSlots];
   uint8_t boidLike[kSlots];
+  // -1 at a boid-like position, 0 at a Turmite and in the padding.
+  int32_t boidMask[kPadded];
+};
+
+// The world's wrap per axis: the extent, or 0 where the axis does not wrap.
+struct Wrap {
+  Int4 extent[3], half[3], negativeHalf[3];
+  bool threeD;
 };
 
 // Differences this small keep the squared length below 2^31.
 constexpr int kSmallDelta = 16384;
 
-// Step 1 for P at position p and four partners at positions q[0..3] (the
-// unused ones repeat P: a zero difference, never stored): the relations of
-// each pair, written to both sides. `small` says every coordinate difference
-// in the world is at most kSmallDelta, so squared lengths fit 32 bits.
-void relateGroup(const World& w, const Standing& st, int p, const int* q, int count, bool small) {
-  Int4 qx, qy, qz;
-  if (q[3] == q[0] + 3) {
-    // Consecutive partners (every boid-like world): one load per axis.
-    __builtin_memcpy(&qx, st.x + q[0], sizeof qx);
-    __builtin_memcpy(&qy, st.y + q[0], sizeof qy);
-    __builtin_memcpy(&qz, st.z + q[0], sizeof qz);
-  } else {
-    qx = Int4{st.x[q[0]], st.x[q[1]], st.x[q[2]], st.x[q[3]]};
-    qy = Int4{st.y[q[0]], st.y[q[1]], st.y[q[2]], st.y[q[3]]};
-    qz = Int4{st.z[q[0]], st.z[q[1]], st.z[q[2]], st.z[q[3]]};
-  }
-  Int4 dx = qx - st.x[p];
-  Int4 dy = qy - st.y[p];
-  Int4 dz = w.threeD ? qz - st.z[p] : Int4{};
-  if (w.wrapped) {
-    dx = wrapDelta(dx, w.worldWidth, w.halfWidth);
-    dy = wrapDelta(dy, w.worldHeight, w.halfHeight);
-    if (w.threeD) dz = wrapDelta(dz, w.worldDepth, w.halfDepth);
-  }
-
-  // The squared length of an integer difference is exact as an integer, and
-  // one rounding to float gives what dot(d, d) gives.
-  Float4 s;
-  if (small) {
-#if defined(__SSE2__)
-    // The differences fit 16 bits, so pairs of squares are one
-    // multiply-add: (dx, dy) interleaved, then (dz, 0).
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i xy16 =
-        _mm_packs_epi32(__builtin_bit_cast(__m128i, dx), __builtin_bit_cast(__m128i, dy));
-    const __m128i xy = _mm_unpacklo_epi16(xy16, _mm_unpackhi_epi64(xy16, xy16));
-    const __m128i z =
-        _mm_unpacklo_epi16(_mm_packs_epi32(__builtin_bit_cast(__m128i, dz), zero), zero);
-    const __m128i sum = _mm_add_epi32(_mm_madd_epi16(xy, xy), _mm_madd_epi16(z, z));
-    s = __builtin_bit_cast(Float4, _mm_cvtepi32_ps(sum));
+// Four directions given by their x, y and z stored as four Vector3: three
+// vectors transposed into three.
+inline void storeDirections(Float4 ux, Float4 uy, Float4 uz, Vector3* to) {
+  static_assert(sizeof(Vector3) == 3 * sizeof(float), "rows of Vector3 are packed floats");
+#if defined(__SSE__)
+  const __m128 x = __builtin_bit_cast(__m128, ux);
+  const __m128 y = __builtin_bit_cast(__m128, uy);
+  const __m128 z = __builtin_bit_cast(__m128, uz);
+  const __m128 xy01 = _mm_unpacklo_ps(x, y);                          // x0 y0 x1 y1
+  const __m128 xy23 = _mm_unpackhi_ps(x, y);                          // x2 y2 x3 y3
+  const __m128 z0x1 = _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0));  // z0 z0 x1 x1
+  const __m128 y1z1 = _mm_shuffle_ps(y, z, _MM_SHUFFLE(1, 1, 1, 1));  // y1 y1 z1 z1
+  const __m128 z2x3 = _mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2));  // z2 z2 x3 x3
+  const __m128 y3z3 = _mm_shuffle_ps(y, z, _MM_SHUFFLE(3, 3, 3, 3));  // y3 y3 z3 z3
+  float* out = reinterpret_cast<float*>(to);
+  _mm_storeu_ps(out, _mm_shuffle_ps(xy01, z0x1, _MM_SHUFFLE(2, 0, 1, 0)));      // x0 y0 z0 x1
+  _mm_storeu_ps(out + 4, _mm_shuffle_ps(y1z1, xy23, _MM_SHUFFLE(1, 0, 2, 0)));  // y1 z1 x2 y2
+  _mm_storeu_ps(out + 8, _mm_shuffle_ps(z2x3, y3z3, _MM_SHUFFLE(2, 0, 2, 0)));  // z2 x3 y3 z3
 #else
-    s = __builtin_convertvector(dx * dx + dy * dy + dz * dz, Float4);
+  for (int k = 0; k < 4; ++k) to[k] = Vector3(ux[k], uy[k], uz[k]);
 #endif
-  } else {
-    // Coordinates far outside any world: exact in 64 bits, lane by lane.
-    for (int k = 0; k < 4; ++k) {
-      s[k] = static_cast<float>(int64_t{dx[k]} * dx[k] + int64_t{dy[k]} * dy[k] +
-                                int64_t{dz[k]} * dz[k]);
+}
+
+// Step 1 for P at position p: its row of relations. A boid-like P keeps one
+// to every other position, a Turmite only to the boid-like ones (the rest of
+// its row, and everybody's own entry, hold what they held).
+//
+// Each relation is worked out by the side that owns the pair - the earlier
+// of two boid-like Tumbits, the boid-like one of a pair with a Turmite - and
+// the other side holds its negation. Every row is computed here from its own
+// side, which gives the same bits: the distances do not depend on the side,
+// and in a lane whose pair belongs to the other side ("mirrored") the
+// direction is the negated quotient of the negated difference, zeros with
+// their sign included. `small` says every coordinate difference in the world
+// is at most kSmallDelta, so squared lengths fit 32 bits.
+void relateRow(const Wrap& wr, const Standing& st, int n, int p, bool small) {
+  Tumbit& P = *st.tumbit[p];
+  float* squaredRow = P.neighbourSquaredDistances;
+  float* distanceRow = P.neighbourDistances;
+  Vector3* directionRow = P.neighbourDirections;
+  const bool keepsAll = st.boidLike[p] != 0;
+  const float ownSquared = squaredRow[p];
+  const float ownDistance = distanceRow[p];
+  const Vector3 ownDirection = directionRow[p];
+
+  const Int4 px = splat(st.x[p]), py = splat(st.y[p]), pz = splat(st.z[p]);
+  const Int4 before = splat(p);
+  const Int4 signBit = splat(INT32_MIN);
+  Int4 lane = Int4{0, 1, 2, 3};
+  for (int q0 = 0; q0 < n; q0 += 4, lane += 4) {
+    const Int4 boid = load4(st.boidMask + q0);
+    Int4 mirrored;
+    if (keepsAll) {
+      mirrored = boid & (lane < before);
+    } else {
+      if (!(boid[0] | boid[1] | boid[2] | boid[3])) continue;
+      mirrored = splat(-1);
+    }
+    Int4 dx = wrapDelta(load4(st.x + q0) - px, wr.extent[0], wr.half[0], wr.negativeHalf[0]);
+    Int4 dy = wrapDelta(load4(st.y + q0) - py, wr.extent[1], wr.half[1], wr.negativeHalf[1]);
+    Int4 dz = wr.threeD
+                  ? wrapDelta(load4(st.z + q0) - pz, wr.extent[2], wr.half[2], wr.negativeHalf[2])
+                  : Int4{};
+
+    // The squared length of an integer difference is exact as an integer, and
+    // one rounding to float gives what dot(d, d) gives.
+    Float4 s;
+    if (small) {
+#if defined(__SSE2__)
+      // The differences fit 16 bits, so pairs of squares are one
+      // multiply-add: (dx, dy) interleaved, then (dz, 0).
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i xy16 =
+          _mm_packs_epi32(__builtin_bit_cast(__m128i, dx), __builtin_bit_cast(__m128i, dy));
+      const __m128i xy = _mm_unpacklo_epi16(xy16, _mm_unpackhi_epi64(xy16, xy16));
+      const __m128i z =
+          _mm_unpacklo_epi16(_mm_packs_epi32(__builtin_bit_cast(__m128i, dz), zero), zero);
+      const __m128i sum = _mm_add_epi32(_mm_madd_epi16(xy, xy), _mm_madd_epi16(z, z));
+      s = __builtin_bit_cast(Float4, _mm_cvtepi32_ps(sum));
+#else
+      s = __builtin_convertvector(dx * dx + dy * dy + dz * dz, Float4);
+#endif
+    } else {
+      // Coordinates far outside any world: exact in 64 bits, lane by lane.
+      for (int k = 0; k < 4; ++k) {
+        s[k] = static_cast<float>(int64_t{dx[k]} * dx[k] + int64_t{dy[k]} * dy[k] +
+                                  int64_t{dz[k]} * dz[k]);
+      }
+    }
+    const Float4 r = sqrt4(s);
+    // r is 0 or at least 1. At 0 the direction is d itself, (0, 0, 0), which
+    // dividing by 1 leaves as it is.
+    const Float4 divisor = r > 1e-6f ? r : Float4{1.0f, 1.0f, 1.0f, 1.0f};
+    dx = (dx ^ mirrored) - mirrored;
+    dy = (dy ^ mirrored) - mirrored;
+    dz = (dz ^ mirrored) - mirrored;
+    const Int4 sign = mirrored & signBit;
+    const Float4 ux = __builtin_bit_cast(
+        Float4, __builtin_bit_cast(Int4, __builtin_convertvector(dx, Float4) / divisor) ^ sign);
+    const Float4 uy = __builtin_bit_cast(
+        Float4, __builtin_bit_cast(Int4, __builtin_convertvector(dy, Float4) / divisor) ^ sign);
+    const Float4 uz = __builtin_bit_cast(
+        Float4, __builtin_bit_cast(Int4, __builtin_convertvector(dz, Float4) / divisor) ^ sign);
+
+    if (keepsAll && q0 + 4 <= n) {
+      __builtin_memcpy(squaredRow + q0, &s, sizeof s);
+      __builtin_memcpy(distanceRow + q0, &r, sizeof r);
+      storeDirections(ux, uy, uz, directionRow + q0);
+      continue;
+    }
+    for (int k = 0; k < 4 && q0 + k < n; ++k) {
+      if (!keepsAll && !boid[k]) continue;
+      squaredRow[q0 + k] = s[k];
+      distanceRow[q0 + k] = r[k];
+      directionRow[q0 + k] = Vector3(ux[k], uy[k], uz[k]);
     }
   }
-  const Float4 r = sqrt4(s);
-  // r is 0 or at least 1. At 0 the direction is d itself, (0, 0, 0), which
-  // dividing by 1 leaves as it is.
-  const Float4 divisor = r > 1e-6f ? r : Float4{1.0f, 1.0f, 1.0f, 1.0f};
-  const Float4 ux = __builtin_convertvector(dx, Float4) / divisor;
-  const Float4 uy = __builtin_convertvector(dy, Float4) / divisor;
-  const Float4 uz = __builtin_convertvector(dz, Float4) / divisor;
-
-  Tumbit& P = *st.tumbit[p];
-  for (int k = 0; k < count; ++k) {
-    const int j = q[k];
-    Tumbit& Q = *st.tumbit[j];
-    P.neighbourSquaredDistances[j] = s[k];
-    Q.neighbourSquaredDistances[p] = s[k];
-    P.neighbourDistances[j] = r[k];
-    Q.neighbourDistances[p] = r[k];
-    P.neighbourDirections[j] = Vector3(ux[k], uy[k], uz[k]);
-    Q.neighbourDirections[p] = Vector3(-ux[k], -uy[k], -uz[k]);
-  }
+  // A boid-like row was stored whole, its own entry with it.
+  squaredRow[p] = ownSquared;
+  distanceRow[p] = ownDistance;
+  directionRow[p] = ownDirection;
 }
 
 // Step 2 for one boid-like Tumbit: nearest visible neighbours and the pull
@@ -237,6 +311,7 @@ void computeNeighbourGeometry(Model& m) {
     st.z[i] = t.position.z;
     st.colony[i] = t.colony;
     st.boidLike[i] = t.boidLike;
+    st.boidMask[i] = t.boidLike ? -1 : 0;
     if (i == 0 || st.x[i] < lowX) lowX = st.x[i];
     if (i == 0 || st.x[i] > highX) highX = st.x[i];
     if (i == 0 || st.y[i] < lowY) lowY = st.y[i];
@@ -244,27 +319,26 @@ void computeNeighbourGeometry(Model& m) {
     if (i == 0 || st.z[i] < lowZ) lowZ = st.z[i];
     if (i == 0 || st.z[i] > highZ) highZ = st.z[i];
   }
+  for (int i = n; i < kPadded; ++i) {
+    st.x[i] = st.y[i] = st.z[i] = 0;
+    st.boidMask[i] = 0;
+  }
   // Wrapping only shortens differences, so the spread bounds them all.
   const bool small =
       highX - lowX <= kSmallDelta && highY - lowY <= kSmallDelta && highZ - lowZ <= kSmallDelta;
-  // Boid-like pairs are done once, from the earlier of the two; Turmites
-  // only from the boid-like side.
-  int turmites[kSlots];
-  int turmiteCount = 0;
-  for (int q = 0; q < n; ++q) {
-    if (!st.boidLike[q]) turmites[turmiteCount++] = q;
+
+  Wrap wr;
+  const int extent[3] = {w.wrapped ? w.worldWidth : 0, w.wrapped ? w.worldHeight : 0,
+                         w.wrapped ? w.worldDepth : 0};
+  const int half[3] = {w.halfWidth, w.halfHeight, w.halfDepth};
+  for (int c = 0; c < 3; ++c) {
+    wr.extent[c] = splat(extent[c]);
+    wr.half[c] = splat(half[c]);
+    wr.negativeHalf[c] = splat(-half[c]);
   }
-  for (int p = 0; p < n; ++p) {
-    if (!st.boidLike[p]) continue;
-    int partners[kSlots + 3];
-    int count = 0;
-    for (int k = 0; k < turmiteCount && turmites[k] < p; ++k) partners[count++] = turmites[k];
-    for (int q = p + 1; q < n; ++q) partners[count++] = q;
-    for (int k = count; k < count + 3; ++k) partners[k] = p;
-    for (int k = 0; k < count; k += 4) {
-      relateGroup(w, st, p, partners + k, count - k < 4 ? count - k : 4, small);
-    }
-  }
+  wr.threeD = w.threeD != 0;
+
+  for (int p = 0; p < n; ++p) relateRow(wr, st, n, p, small);
   for (int p = 0; p < n; ++p) {
     if (st.boidLike[p]) findNeighbours(st, n, p);
   }

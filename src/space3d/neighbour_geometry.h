@@ -17,7 +17,9 @@ inline constexpr float kNobodyDistance = 1000000.0f;
 // and (if tracked) second-nearest neighbour in its field of view, and the
 // unit direction toward the inverse-square-weighted crowd of its colony.
 // Turmites get only their relations to boid-like Tumbits; pairs of two
-// Turmites are never computed. Each unordered pair is computed once.
+// Turmites are never computed. A pair's values are those
+// its owner (the earlier of two boid-like Tumbits, or the boid-like one of a
+// pair with a Turmite) works out; the other side holds the negated direction.
 // The cycle calls it only while some active Tumbit is boid-like.
 void computeNeighbourGeometry(Model& m);
 
