@@ -121,6 +121,73 @@ inline void storeDirections(Float4 ux, Float4 uy, Float4 uz, Vector3* to) {
 #endif
 }
 
+struct Relations {
+  Float4 squared, distance, x, y, z;
+};
+
+// The relations of the position `origin` to positions q0..q0+3.
+template <bool kSmall, bool kThreeD>
+[[gnu::always_inline]] inline Relations relateFour(const Wrap& wr, const Standing& st,
+                                                   const Int4 (&origin)[3], int q0, Int4 mirrored) {
+  Int4 dx = wrapDelta(load4(st.x + q0) - origin[0], wr.extent[0], wr.half[0], wr.negativeHalf[0]);
+  Int4 dy = wrapDelta(load4(st.y + q0) - origin[1], wr.extent[1], wr.half[1], wr.negativeHalf[1]);
+  Int4 dz = kThreeD ? wrapDelta(load4(st.z + q0) - origin[2], wr.extent[2], wr.half[2],
+                                wr.negativeHalf[2])
+                    : Int4{};
+
+  // The squared length of an integer difference is exact as an integer, and
+  // one rounding to float gives what dot(d, d) gives.
+  Relations out;
+  if (kSmall) {
+#if defined(__SSE2__)
+    // The differences fit 16 bits, so pairs of squares are one
+    // multiply-add: (dx, dy) interleaved, then (dz, 0).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i xy16 =
+        _mm_packs_epi32(__builtin_bit_cast(__m128i, dx), __builtin_bit_cast(__m128i, dy));
+    const __m128i xy = _mm_unpacklo_epi16(xy16, _mm_unpackhi_epi64(xy16, xy16));
+    const __m128i z =
+        _mm_unpacklo_epi16(_mm_packs_epi32(__builtin_bit_cast(__m128i, dz), zero), zero);
+    const __m128i sum = _mm_add_epi32(_mm_madd_epi16(xy, xy), _mm_madd_epi16(z, z));
+    out.squared = __builtin_bit_cast(Float4, _mm_cvtepi32_ps(sum));
+#else
+    out.squared = __builtin_convertvector(dx * dx + dy * dy + dz * dz, Float4);
+#endif
+  } else {
+    // Coordinates far outside any world: exact in 64 bits, lane by lane.
+    for (int k = 0; k < 4; ++k) {
+      out.squared[k] = static_cast<float>(int64_t{dx[k]} * dx[k] + int64_t{dy[k]} * dy[k] +
+                                          int64_t{dz[k]} * dz[k]);
+    }
+  }
+  out.distance = sqrt4(out.squared);
+  // r is 0 or at least 1. At 0 the direction is d itself, (0, 0, 0), which
+  // dividing by 1 leaves as it is.
+  const Float4 divisor = out.distance > 1e-6f ? out.distance : Float4{1.0f, 1.0f, 1.0f, 1.0f};
+  // A mirrored lane divides the negated difference and negates the quotient.
+  dx = (dx ^ mirrored) - mirrored;
+  dy = (dy ^ mirrored) - mirrored;
+  dz = (dz ^ mirrored) - mirrored;
+  const Int4 sign = mirrored & splat(INT32_MIN);
+  out.x = __builtin_bit_cast(
+      Float4, __builtin_bit_cast(Int4, __builtin_convertvector(dx, Float4) / divisor) ^ sign);
+  out.y = __builtin_bit_cast(
+      Float4, __builtin_bit_cast(Int4, __builtin_convertvector(dy, Float4) / divisor) ^ sign);
+  out.z = __builtin_bit_cast(
+      Float4, __builtin_bit_cast(Int4, __builtin_convertvector(dz, Float4) / divisor) ^ sign);
+  return out;
+}
+
+// Lanes k < count of a group, or only the boid-like ones among them.
+inline void storeLanes(Tumbit& P, int q0, const Relations& r, int count, const Int4* onlyBoids) {
+  for (int k = 0; k < count; ++k) {
+    if (onlyBoids && !(*onlyBoids)[k]) continue;
+    P.neighbourSquaredDistances[q0 + k] = r.squared[k];
+    P.neighbourDistances[q0 + k] = r.distance[k];
+    P.neighbourDirections[q0 + k] = Vector3(r.x[k], r.y[k], r.z[k]);
+  }
+}
+
 // Step 1 for P at position p: its row of relations. A boid-like P keeps one
 // to every other position, a Turmite only to the boid-like ones (the rest of
 // its row, and everybody's own entry, hold what they held).
@@ -131,94 +198,46 @@ inline void storeDirections(Float4 ux, Float4 uy, Float4 uz, Vector3* to) {
 // side, which gives the same bits: the distances do not depend on the side,
 // and in a lane whose pair belongs to the other side ("mirrored") the
 // direction is the negated quotient of the negated difference, zeros with
-// their sign included. `small` says every coordinate difference in the world
+// their sign included. kSmall says every coordinate difference in the world
 // is at most kSmallDelta, so squared lengths fit 32 bits.
-void relateRow(const Wrap& wr, const Standing& st, int n, int p, bool small) {
+template <bool kSmall, bool kThreeD>
+void relateRow(const Wrap& wr, const Standing& st, int n, int p) {
   Tumbit& P = *st.tumbit[p];
-  float* squaredRow = P.neighbourSquaredDistances;
-  float* distanceRow = P.neighbourDistances;
-  Vector3* directionRow = P.neighbourDirections;
-  const bool keepsAll = st.boidLike[p] != 0;
-  const float ownSquared = squaredRow[p];
-  const float ownDistance = distanceRow[p];
-  const Vector3 ownDirection = directionRow[p];
+  const Int4 origin[3] = {splat(st.x[p]), splat(st.y[p]), splat(st.z[p])};
 
-  const Int4 px = splat(st.x[p]), py = splat(st.y[p]), pz = splat(st.z[p]);
-  const Int4 before = splat(p);
-  const Int4 signBit = splat(INT32_MIN);
-  Int4 lane = Int4{0, 1, 2, 3};
-  for (int q0 = 0; q0 < n; q0 += 4, lane += 4) {
-    const Int4 boid = load4(st.boidMask + q0);
-    Int4 mirrored;
-    if (keepsAll) {
-      mirrored = boid & (lane < before);
-    } else {
+  if (!st.boidLike[p]) {
+    // A Turmite's relations all belong to the boid-like side.
+    for (int q0 = 0; q0 < n; q0 += 4) {
+      const Int4 boid = load4(st.boidMask + q0);
       if (!(boid[0] | boid[1] | boid[2] | boid[3])) continue;
-      mirrored = splat(-1);
+      const Relations r = relateFour<kSmall, kThreeD>(wr, st, origin, q0, splat(-1));
+      storeLanes(P, q0, r, n - q0 < 4 ? n - q0 : 4, &boid);
     }
-    Int4 dx = wrapDelta(load4(st.x + q0) - px, wr.extent[0], wr.half[0], wr.negativeHalf[0]);
-    Int4 dy = wrapDelta(load4(st.y + q0) - py, wr.extent[1], wr.half[1], wr.negativeHalf[1]);
-    Int4 dz = wr.threeD
-                  ? wrapDelta(load4(st.z + q0) - pz, wr.extent[2], wr.half[2], wr.negativeHalf[2])
-                  : Int4{};
-
-    // The squared length of an integer difference is exact as an integer, and
-    // one rounding to float gives what dot(d, d) gives.
-    Float4 s;
-    if (small) {
-#if defined(__SSE2__)
-      // The differences fit 16 bits, so pairs of squares are one
-      // multiply-add: (dx, dy) interleaved, then (dz, 0).
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i xy16 =
-          _mm_packs_epi32(__builtin_bit_cast(__m128i, dx), __builtin_bit_cast(__m128i, dy));
-      const __m128i xy = _mm_unpacklo_epi16(xy16, _mm_unpackhi_epi64(xy16, xy16));
-      const __m128i z =
-          _mm_unpacklo_epi16(_mm_packs_epi32(__builtin_bit_cast(__m128i, dz), zero), zero);
-      const __m128i sum = _mm_add_epi32(_mm_madd_epi16(xy, xy), _mm_madd_epi16(z, z));
-      s = __builtin_bit_cast(Float4, _mm_cvtepi32_ps(sum));
-#else
-      s = __builtin_convertvector(dx * dx + dy * dy + dz * dz, Float4);
-#endif
-    } else {
-      // Coordinates far outside any world: exact in 64 bits, lane by lane.
-      for (int k = 0; k < 4; ++k) {
-        s[k] = static_cast<float>(int64_t{dx[k]} * dx[k] + int64_t{dy[k]} * dy[k] +
-                                  int64_t{dz[k]} * dz[k]);
-      }
-    }
-    const Float4 r = sqrt4(s);
-    // r is 0 or at least 1. At 0 the direction is d itself, (0, 0, 0), which
-    // dividing by 1 leaves as it is.
-    const Float4 divisor = r > 1e-6f ? r : Float4{1.0f, 1.0f, 1.0f, 1.0f};
-    dx = (dx ^ mirrored) - mirrored;
-    dy = (dy ^ mirrored) - mirrored;
-    dz = (dz ^ mirrored) - mirrored;
-    const Int4 sign = mirrored & signBit;
-    const Float4 ux = __builtin_bit_cast(
-        Float4, __builtin_bit_cast(Int4, __builtin_convertvector(dx, Float4) / divisor) ^ sign);
-    const Float4 uy = __builtin_bit_cast(
-        Float4, __builtin_bit_cast(Int4, __builtin_convertvector(dy, Float4) / divisor) ^ sign);
-    const Float4 uz = __builtin_bit_cast(
-        Float4, __builtin_bit_cast(Int4, __builtin_convertvector(dz, Float4) / divisor) ^ sign);
-
-    if (keepsAll && q0 + 4 <= n) {
-      __builtin_memcpy(squaredRow + q0, &s, sizeof s);
-      __builtin_memcpy(distanceRow + q0, &r, sizeof r);
-      storeDirections(ux, uy, uz, directionRow + q0);
-      continue;
-    }
-    for (int k = 0; k < 4 && q0 + k < n; ++k) {
-      if (!keepsAll && !boid[k]) continue;
-      squaredRow[q0 + k] = s[k];
-      distanceRow[q0 + k] = r[k];
-      directionRow[q0 + k] = Vector3(ux[k], uy[k], uz[k]);
-    }
+    return;
   }
-  // A boid-like row was stored whole, its own entry with it.
-  squaredRow[p] = ownSquared;
-  distanceRow[p] = ownDistance;
-  directionRow[p] = ownDirection;
+
+  const float ownSquared = P.neighbourSquaredDistances[p];
+  const float ownDistance = P.neighbourDistances[p];
+  const Vector3 ownDirection = P.neighbourDirections[p];
+  const Int4 before = splat(p);
+  Int4 lane = Int4{0, 1, 2, 3};
+  int q0 = 0;
+  for (; q0 + 4 <= n; q0 += 4, lane += 4) {
+    const Int4 mirrored = load4(st.boidMask + q0) & (lane < before);
+    const Relations r = relateFour<kSmall, kThreeD>(wr, st, origin, q0, mirrored);
+    __builtin_memcpy(P.neighbourSquaredDistances + q0, &r.squared, sizeof r.squared);
+    __builtin_memcpy(P.neighbourDistances + q0, &r.distance, sizeof r.distance);
+    storeDirections(r.x, r.y, r.z, P.neighbourDirections + q0);
+  }
+  if (q0 < n) {
+    const Int4 mirrored = load4(st.boidMask + q0) & (lane < before);
+    const Relations r = relateFour<kSmall, kThreeD>(wr, st, origin, q0, mirrored);
+    storeLanes(P, q0, r, n - q0, nullptr);
+  }
+  // The row was stored whole, its own entry with it.
+  P.neighbourSquaredDistances[p] = ownSquared;
+  P.neighbourDistances[p] = ownDistance;
+  P.neighbourDirections[p] = ownDirection;
 }
 
 // Step 2 for one boid-like Tumbit: nearest visible neighbours and the pull
@@ -338,7 +357,14 @@ void computeNeighbourGeometry(Model& m) {
   }
   wr.threeD = w.threeD != 0;
 
-  for (int p = 0; p < n; ++p) relateRow(wr, st, n, p, small);
+  auto relateRows = [&](auto row) {
+    for (int p = 0; p < n; ++p) row(wr, st, n, p);
+  };
+  if (small) {
+    relateRows(wr.threeD ? relateRow<true, true> : relateRow<true, false>);
+  } else {
+    relateRows(wr.threeD ? relateRow<false, true> : relateRow<false, false>);
+  }
   for (int p = 0; p < n; ++p) {
     if (st.boidLike[p]) findNeighbours(st, n, p);
   }
