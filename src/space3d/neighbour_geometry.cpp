@@ -242,7 +242,9 @@ void relateRow(const Wrap& wr, const Standing& st, int n, int p) {
 
 // Step 2 for one boid-like Tumbit: nearest visible neighbours and the pull
 // of its own crowd. The two searches are independent; they share one pass
-// over the others, each keeping its own order of operations.
+// over the others, each keeping its own order of operations. Compiled apart
+// for Tumbits that track a second neighbour and for those that do not.
+template <bool kSecond>
 void findNeighbours(const Standing& st, int n, int p) {
   Tumbit& P = *st.tumbit[p];
   const float* distance = P.neighbourDistances;
@@ -256,7 +258,7 @@ void findNeighbours(const Standing& st, int n, int p) {
                               static_cast<double>(d.z) * hz) >= viewCosine;
   };
   const uint8_t colony = st.colony[p];
-  const bool second = P.tracksSecondNeighbour != 0;
+  constexpr bool second = kSecond;
 
   Tumbit* nearest = &P;
   float nearestDistance = kNobodyDistance;
@@ -366,7 +368,12 @@ void computeNeighbourGeometry(Model& m) {
     relateRows(wr.threeD ? relateRow<false, true> : relateRow<false, false>);
   }
   for (int p = 0; p < n; ++p) {
-    if (st.boidLike[p]) findNeighbours(st, n, p);
+    if (!st.boidLike[p]) continue;
+    if (st.tumbit[p]->tracksSecondNeighbour) {
+      findNeighbours<true>(st, n, p);
+    } else {
+      findNeighbours<false>(st, n, p);
+    }
   }
 }
 
