@@ -146,9 +146,12 @@ template <bool kSmall, bool kThreeD>
     const __m128i xy16 =
         _mm_packs_epi32(__builtin_bit_cast(__m128i, dx), __builtin_bit_cast(__m128i, dy));
     const __m128i xy = _mm_unpacklo_epi16(xy16, _mm_unpackhi_epi64(xy16, xy16));
-    const __m128i z =
-        _mm_unpacklo_epi16(_mm_packs_epi32(__builtin_bit_cast(__m128i, dz), zero), zero);
-    const __m128i sum = _mm_add_epi32(_mm_madd_epi16(xy, xy), _mm_madd_epi16(z, z));
+    __m128i sum = _mm_madd_epi16(xy, xy);
+    if (kThreeD) {
+      const __m128i z =
+          _mm_unpacklo_epi16(_mm_packs_epi32(__builtin_bit_cast(__m128i, dz), zero), zero);
+      sum = _mm_add_epi32(sum, _mm_madd_epi16(z, z));
+    }
     out.squared = __builtin_bit_cast(Float4, _mm_cvtepi32_ps(sum));
 #else
     out.squared = __builtin_convertvector(dx * dx + dy * dy + dz * dz, Float4);
@@ -167,14 +170,19 @@ template <bool kSmall, bool kThreeD>
   // A mirrored lane divides the negated difference and negates the quotient.
   dx = (dx ^ mirrored) - mirrored;
   dy = (dy ^ mirrored) - mirrored;
-  dz = (dz ^ mirrored) - mirrored;
   const Int4 sign = mirrored & splat(INT32_MIN);
   out.x = __builtin_bit_cast(
       Float4, __builtin_bit_cast(Int4, __builtin_convertvector(dx, Float4) / divisor) ^ sign);
   out.y = __builtin_bit_cast(
       Float4, __builtin_bit_cast(Int4, __builtin_convertvector(dy, Float4) / divisor) ^ sign);
-  out.z = __builtin_bit_cast(
-      Float4, __builtin_bit_cast(Int4, __builtin_convertvector(dz, Float4) / divisor) ^ sign);
+  if (kThreeD) {
+    dz = (dz ^ mirrored) - mirrored;
+    out.z = __builtin_bit_cast(
+        Float4, __builtin_bit_cast(Int4, __builtin_convertvector(dz, Float4) / divisor) ^ sign);
+  } else {
+    // +0 divided by a positive divisor is +0, negated -0: the sign alone.
+    out.z = __builtin_bit_cast(Float4, sign);
+  }
   return out;
 }
 
