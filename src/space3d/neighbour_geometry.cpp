@@ -237,7 +237,17 @@ void relateRow(const Wrap& wr, const Standing& st, int n, int p) {
     __builtin_memcpy(P.neighbourDistances + q0, &r.distance, sizeof r.distance);
     storeDirections(r.x, r.y, r.z, P.neighbourDirections + q0);
   }
-  if (q0 < n) {
+  if (q0 < n && n >= 4) {
+    // The last group ends at the row's end, computing a few entries again
+    // to the same bits.
+    const int at = n - 4;
+    lane -= q0 - at;
+    const Int4 mirrored = load4(st.boidMask + at) & (lane < before);
+    const Relations r = relateFour<kSmall, kThreeD>(wr, st, origin, at, mirrored);
+    __builtin_memcpy(P.neighbourSquaredDistances + at, &r.squared, sizeof r.squared);
+    __builtin_memcpy(P.neighbourDistances + at, &r.distance, sizeof r.distance);
+    storeDirections(r.x, r.y, r.z, P.neighbourDirections + at);
+  } else if (q0 < n) {
     const Int4 mirrored = load4(st.boidMask + q0) & (lane < before);
     const Relations r = relateFour<kSmall, kThreeD>(wr, st, origin, q0, mirrored);
     storeLanes(P, q0, r, n - q0, nullptr);
