@@ -262,7 +262,7 @@ void relateRow(const Wrap& wr, const Standing& st, int n, int p) {
 // of its own crowd. The two searches are independent; they share one pass
 // over the others, each keeping its own order of operations. Compiled apart
 // for Tumbits that track a second neighbour and for those that do not.
-template <bool kSecond>
+template <bool kSecond, bool kLevel>
 void findNeighbours(const Standing& st, int n, int p) {
   Tumbit& P = *st.tumbit[p];
   const float* distance = P.neighbourDistances;
@@ -271,7 +271,14 @@ void findNeighbours(const Standing& st, int n, int p) {
   // dot(direction, heading) with the heading widened once, not per neighbour.
   const double hx = P.velocity.x, hy = P.velocity.y, hz = P.velocity.z;
   const float viewCosine = P.viewCosine;
+  // A level heading (hz 0, as in the flat world) makes the depth term a
+  // zero; adding it changes at most the sign of a zero sum, which the
+  // comparison does not see, so it is left out.
   auto inView = [&](const Vector3& d) {
+    if (kLevel) {
+      return static_cast<float>(static_cast<double>(d.x) * hx + static_cast<double>(d.y) * hy) >=
+             viewCosine;
+    }
     return static_cast<float>(static_cast<double>(d.x) * hx + static_cast<double>(d.y) * hy +
                               static_cast<double>(d.z) * hz) >= viewCosine;
   };
@@ -387,10 +394,12 @@ void computeNeighbourGeometry(Model& m) {
   }
   for (int p = 0; p < n; ++p) {
     if (!st.boidLike[p]) continue;
-    if (st.tumbit[p]->tracksSecondNeighbour) {
-      findNeighbours<true>(st, n, p);
+    const Tumbit& P = *st.tumbit[p];
+    const bool level = P.velocity.z == 0.0f;
+    if (P.tracksSecondNeighbour) {
+      level ? findNeighbours<true, true>(st, n, p) : findNeighbours<true, false>(st, n, p);
     } else {
-      findNeighbours<false>(st, n, p);
+      level ? findNeighbours<false, true>(st, n, p) : findNeighbours<false, false>(st, n, p);
     }
   }
 }
