@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -292,8 +293,17 @@ void findNeighbours(const Standing& st, int n, int p) {
   float cx = 0.0f, cy = 0.0f, cz = 0.0f;
   float weightSum = 0.0f;
 
+  // P's own entry stands in for itself during the pass as somebody no
+  // search can take: beyond every distance, and on P's spot (weight 0, which
+  // adds nothing to sums that start at +0). Its values are put back after.
+  const float ownDistance = P.neighbourDistances[p];
+  const float ownSquared = P.neighbourSquaredDistances[p];
+  const Vector3 ownDirection = P.neighbourDirections[p];
+  P.neighbourDistances[p] = std::numeric_limits<float>::infinity();
+  P.neighbourSquaredDistances[p] = 0.0f;
+  P.neighbourDirections[p] = Vector3();
+
   for (int q = 0; q < n; ++q) {
-    if (q == p) continue;
     const float r = distance[q];
     // The view test is inclusive: a neighbour right on its edge is seen.
     // Distances are compared first, so the dot is only taken for a
@@ -330,6 +340,10 @@ void findNeighbours(const Standing& st, int n, int p) {
       cz += weight * direction[q].z;
     }
   }
+
+  P.neighbourDistances[p] = ownDistance;
+  P.neighbourSquaredDistances[p] = ownSquared;
+  P.neighbourDirections[p] = ownDirection;
 
   P.nearest = nearest;
   P.nearestDistance = nearestDistance;
