@@ -111,20 +111,38 @@ constexpr int kHitWords = (kHitCells + 63) / 64;
 // of the 729 cells are set, so the matrix is swept a vector at a time and
 // only the set cells are visited.
 void setCells(const uint8_t* cells, uint64_t (&bits)[kHitWords]) {
-  for (uint64_t& b : bits) b = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  // The last block overlaps the one before it rather than read past the matrix.
-  for (int k = 0; k < kHitCells; k += 16) {
-    const int at = k + 16 <= kHitCells ? k : kHitCells - 16;
+  // Bit k of the result: byte k of the 16 at `at` is set.
+  auto setIn16 = [&](int at) -> uint64_t {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at));
-    uint64_t set = static_cast<uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-    if (set == 0) continue;
-    // Place the 16 bits at cell `at`; they may straddle two words.
-    bits[at / 64] |= set << (at % 64);
-    if (at % 64 > 48) bits[at / 64 + 1] |= set >> (64 - at % 64);
+    return static_cast<uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+  };
+  // 64 cells to a word; a word whose four blocks are all clear is skipped
+  // after one test.
+  constexpr int kWholeWords = kHitCells / 64;
+  for (int word = 0; word < kWholeWords; ++word) {
+    const uint8_t* at = cells + 64 * word;
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))),
+                     _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 48))));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF) {
+      bits[word] = 0;
+      continue;
+    }
+    const int c = 64 * word;
+    bits[word] = setIn16(c) | setIn16(c + 16) << 16 | setIn16(c + 32) << 32 | setIn16(c + 48) << 48;
   }
+  // The cells after the last whole word, in blocks of 16 of which the last
+  // ends at the matrix's end (overlapping the one before rather than read
+  // past it).
+  static_assert(kHitCells - 64 * kWholeWords > 16 && kHitCells - 64 * kWholeWords <= 32);
+  const int rest = 64 * kWholeWords;
+  bits[kWholeWords] = setIn16(rest) | setIn16(kHitCells - 16) << (kHitCells - 16 - rest);
 #else
+  for (uint64_t& b : bits) b = 0;
   for (int k = 0; k < kHitCells; ++k) {
     if (cells[k]) bits[k / 64] |= uint64_t{1} << (k % 64);
   }
