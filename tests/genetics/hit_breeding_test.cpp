@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/population.h"
 #include "genetics_fixture.h"
 
@@ -247,6 +249,43 @@ TEST(HitBreedingScores, AHitOnASlotThatLeftItsColonyIsDropped) {
   EXPECT_EQ(a.score, score);
   EXPECT_EQ(m->world.hitMatrix[a.slot][b.slot], 0);
   EXPECT_EQ(m->world.hitPending, 0);
+}
+
+// The set cells are found many at a time; every one of the 729, at the
+// edges of those groups too, must still be handled once and cleared.
+TEST(HitBreedingScan, EveryCellOfAFullMatrixIsHandledAndCleared) {
+  auto m = startedModel(5);
+  for (int a = 0; a < kColonies; ++a) {
+    Colony& col = m->colonies[a];
+    col.endogamy = false;
+    col.exogamy = false;
+    col.preyRecruitment = false;
+    col.eatPreyHead = 1;
+    for (int b = 0; b < kColonies; ++b) m->world.eatMatrix[a][b] = 0;
+  }
+  m->world.eatMatrix[kGreen][kGreen] = 1;
+  int32_t before[kSlots];
+  for (int i = 0; i < kSlots; ++i) before[i] = m->tumbits[i].score;
+  std::memset(m->world.hitMatrix, 1, sizeof m->world.hitMatrix);
+  m->world.hitPending = 1;
+
+  hitBreeding(*m);
+
+  for (int i = 0; i < kSlots; ++i) {
+    for (int j = 0; j < kSlots; ++j) {
+      ASSERT_EQ(m->world.hitMatrix[i][j], 0) << i << " " << j;
+    }
+  }
+  EXPECT_EQ(m->world.hitPending, 0);
+  // Each pair of Green members is one mutual hit paying both, and a
+  // member's hit on itself pays it twice; nobody else eats anybody.
+  const int greens = m->colonies[kGreen].memberCount;
+  ASSERT_GT(greens, 1);
+  for (int i = 0; i < kSlots; ++i) {
+    const Tumbit& t = m->tumbits[i];
+    const int paid = t.colony == kGreen ? greens - 1 + 2 : 0;
+    EXPECT_EQ(t.score, before[i] + paid) << "slot " << i;
+  }
 }
 
 }  // namespace
