@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "core/cycle.h"
 #include "flock_fixture.h"
@@ -220,6 +222,124 @@ TEST(NeighbourGeometry, CycleLeavesFieldsAloneWithoutBoidLikeTumbits) {
   EXPECT_EQ(a.nearestDistance, 12.5f);
   EXPECT_EQ(a.neighbourDistances[1], -3.0f);
 }
+
+// Both sides of every pair, against the pair worked out one at a time by
+// its owner (the earlier of two boid-like Tumbits, the boid-like one of a
+// pair with a Turmite), bit for bit: the other side holds the same
+// distances and the negated direction, zero components with their sign.
+// Entries that are no relation (a Tumbit's own, a pair of two Turmites)
+// keep what they held.
+struct Relation {
+  float squared, distance;
+  Vector3 direction;
+};
+
+Relation ownerRelation(const World& w, const Tumbit& from, const Tumbit& to) {
+  auto wrap = [&](int d, int extent, int half) {
+    if (!w.wrapped) return d;
+    if (d < -half) return d + extent;
+    if (d > half) return d - extent;
+    return d;
+  };
+  const int dx = wrap(to.position.x - from.position.x, w.worldWidth, w.halfWidth);
+  const int dy = wrap(to.position.y - from.position.y, w.worldHeight, w.halfHeight);
+  const int dz = w.threeD ? wrap(to.position.z - from.position.z, w.worldDepth, w.halfDepth) : 0;
+  Relation r;
+  r.squared = static_cast<float>(int64_t{dx} * dx + int64_t{dy} * dy + int64_t{dz} * dz);
+  r.distance = std::sqrt(r.squared);
+  const float by = r.distance > 1e-6f ? r.distance : 1.0f;
+  r.direction = Vector3(static_cast<float>(dx) / by, static_cast<float>(dy) / by,
+                        static_cast<float>(dz) / by);
+  return r;
+}
+
+uint32_t bitsOf(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+struct RowCase {
+  const char* name;
+  uint8_t colonies[3];
+  const char* types;  // B boid, T Turmite, by order position, repeated
+  uint8_t wrapped;
+  uint8_t threeD;
+  int spread;  // coordinates within this range, some moved half a world on
+};
+
+class NeighbourGeometryRows : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(NeighbourGeometryRows, BothSidesHoldTheOwnersValues) {
+  const RowCase& c = GetParam();
+  auto m = flockOf(c.colonies[0], c.colonies[1], c.colonies[2]);
+  World& w = m->world;
+  w.wrapped = c.wrapped;
+  w.threeD = c.threeD;
+  const int n = w.population;
+  uint32_t seed = 12345;
+  auto next = [&](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+  };
+  for (int i = 0; i < n; ++i) {
+    Tumbit& t = m->atOrder(i);
+    if (c.types[i % std::strlen(c.types)] == 'T') {
+      t.tumbitType = kTurmite;
+      setTumbitType(*m, t);
+    }
+    int x = next(c.spread), y = next(c.spread), z = next(c.spread);
+    // Exactly half a world apart, and the seam, show the wrap's sign rule.
+    if (i % 5 == 1) x += w.halfWidth;
+    if (i % 7 == 2) y += w.halfHeight;
+    if (i % 4 == 3) z += w.halfDepth;
+    if (c.spread > 30000) {
+      x -= 32000;
+      y -= 32000;
+    }
+    place(t, x, y, c.threeD ? z : 5 * i);  // a flat world ignores z
+    for (int q = 0; q < kSlots; ++q) {
+      t.neighbourDistances[q] = -7.0f;
+      t.neighbourSquaredDistances[q] = -9.0f;
+      t.neighbourDirections[q] = Vector3(-5.0f, -5.0f, -5.0f);
+    }
+  }
+
+  computeNeighbourGeometry(*m);
+
+  for (int p = 0; p < n; ++p) {
+    const Tumbit& P = m->atOrder(p);
+    for (int q = 0; q < n; ++q) {
+      const Tumbit& Q = m->atOrder(q);
+      SCOPED_TRACE(::testing::Message() << p << " -> " << q);
+      const bool pOwns = P.boidLike && (!Q.boidLike || p < q);
+      const bool qOwns = Q.boidLike && (!P.boidLike || q < p);
+      if (p == q || (!pOwns && !qOwns)) {
+        EXPECT_EQ(P.neighbourDistances[q], -7.0f);
+        EXPECT_EQ(P.neighbourSquaredDistances[q], -9.0f);
+        EXPECT_EQ(P.neighbourDirections[q], Vector3(-5.0f, -5.0f, -5.0f));
+        continue;
+      }
+      Relation e = pOwns ? ownerRelation(w, P, Q) : ownerRelation(w, Q, P);
+      if (!pOwns) e.direction = Vector3(-e.direction.x, -e.direction.y, -e.direction.z);
+      EXPECT_EQ(bitsOf(P.neighbourSquaredDistances[q]), bitsOf(e.squared));
+      EXPECT_EQ(bitsOf(P.neighbourDistances[q]), bitsOf(e.distance));
+      EXPECT_EQ(bitsOf(P.neighbourDirections[q].x), bitsOf(e.direction.x));
+      EXPECT_EQ(bitsOf(P.neighbourDirections[q].y), bitsOf(e.direction.y));
+      EXPECT_EQ(bitsOf(P.neighbourDirections[q].z), bitsOf(e.direction.z));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NeighbourGeometryRows,
+    ::testing::Values(RowCase{"FullFlockWrapped", {9, 9, 9}, "B", 1, 0, 12},
+                      RowCase{"MixedWalled", {9, 9, 9}, "BBT", 0, 0, 40},
+                      RowCase{"ThreeDeepWrapped", {2, 1, 0}, "B", 1, 1, 6},
+                      RowCase{"MixedDeepWalled", {5, 4, 4}, "TBBB", 0, 1, 20},
+                      RowCase{"OneBoidAmongTurmites", {1, 2, 2}, "BTTTT", 1, 0, 8},
+                      RowCase{"FarApart", {3, 3, 0}, "BT", 0, 0, 64000}),
+    [](const ::testing::TestParamInfo<RowCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace tumbits
