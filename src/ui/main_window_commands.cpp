@@ -1,7 +1,7 @@
 // The main window's command handlers: files, randomize, clear screen, the
 // World dialog and tool windows, CAs, speed, backgrounds, cursor tools and
-// the Ctrl keys. Commands of parts that are still to come are routed to
-// handlers that do nothing yet (routePending); those parts replace them.
+// the Ctrl keys. The parts the window plugs in (tools, lens, sound, help,
+// tool windows) route their own ids in main_window_tools.cpp.
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -84,13 +84,13 @@ QSize ToolWindows::screenSize() const {
 }
 
 QPoint ToolWindows::storedPosition(ToolWindow kind) const {
-  const ToolWindowSpec& spec = toolWindowSpec(kind);
-  QPoint p = spec.defaultPosition;
+  const ToolWindowSpec& entry = toolWindowSpec(kind);
+  QPoint p = entry.defaultPosition;
   if (profile_.readInt) {
-    p.setX(profile_.readInt(spec.keyX, spec.defaultPosition.x()));
-    p.setY(profile_.readInt(spec.keyY, spec.defaultPosition.y()));
+    p.setX(profile_.readInt(entry.keyX, entry.defaultPosition.x()));
+    p.setY(profile_.readInt(entry.keyY, entry.defaultPosition.y()));
   }
-  return placement(p, screenSize(), spec.offScreenX);
+  return placement(p, screenSize(), entry.offScreenX);
 }
 
 void ToolWindows::open(ToolWindow kind) {
@@ -170,10 +170,10 @@ bool ToolWindows::eventFilter(QObject* watched, QEvent* event) {
   } else if (event->type() == QEvent::Move && profile_.writeInt) {
     auto* w = static_cast<QWidget*>(watched);
     if (w->isVisible()) {
-      const ToolWindowSpec& spec = kSpecs[i];
+      const ToolWindowSpec& entry = kSpecs[i];
       const QPoint p = w->frameGeometry().topLeft();
-      profile_.writeInt(spec.keyX, p.x());
-      profile_.writeInt(spec.keyY, p.y());
+      profile_.writeInt(entry.keyX, p.x());
+      profile_.writeInt(entry.keyY, p.y());
     }
   }
   return false;
