@@ -53,7 +53,9 @@ void expectInvariants(const Model& m, const std::string& where) {
     EXPECT_GE(t.iq, 1);
     EXPECT_LE(t.iq, kMaxIq);
     EXPECT_LT(t.state, kMaxIq);
-    if (t.directionCount) EXPECT_LT(t.direction, t.directionCount);
+    if (t.directionCount) {
+      EXPECT_LT(t.direction, t.directionCount);
+    }
   }
   for (int i = 0; i < w.population; ++i) {
     const Tumbit& t = m.tumbits[w.order[i]];
