@@ -46,7 +46,7 @@ void setWorldGeometry(Model& m, ScreenMetrics screen) {
   setWallBounds(m);
 }
 
-void startUp(Model& m, ScreenMetrics screen, uint16_t seed) {
+void startUpModel(Model& m, ScreenMetrics screen, uint16_t seed) {
   try {
     setWorldGeometry(m, screen);
     // The CA's pace in mode 2 follows its size from the first cycle on.
@@ -60,12 +60,18 @@ void startUp(Model& m, ScreenMetrics screen, uint16_t seed) {
     uint8_t targets[3] = {6, 6, 6};
     setPopulations(m, targets);
     for (Tumbit& t : m.tumbits) express(m, t);
-    buildBaseColors(m);
-    clearWorld(m);
-    furnishNewWorld(m);
   } catch (const std::bad_alloc&) {
     throw BlockCreationFailed(BlockKind::Large);
   }
+}
+
+void startUp(Model& m, ScreenMetrics screen, uint16_t seed) {
+  startUpModel(m, screen, seed);
+  // What the main window's creation does next, in its order: the colour
+  // table, a clear world, the furniture.
+  buildBaseColors(m);
+  clearWorld(m);
+  furnishNewWorld(m);
 }
 
 }  // namespace tumbits

@@ -73,5 +73,8 @@ void setWorldGeometry(Model& m, ScreenMetrics screen);
 // from the clock. Leaves the Model ready for its first cycle. Throws
 // BlockCreationFailed (core/memory_problems.h) when a block cannot be made.
 void startUp(Model& m, ScreenMetrics screen, uint16_t seed = 0);
+// The model part of it alone, up to the expressed genomes: the main window
+// runs the rest (colour table, clear world, furniture) in its creation order.
+void startUpModel(Model& m, ScreenMetrics screen, uint16_t seed = 0);
 
 }  // namespace tumbits

@@ -152,7 +152,7 @@ void MainWindow::create() {
   }
   // 2., 4. Geometry, blocks, seed, order, colonies, eat values, Tumbits with
   // 6 members per colony, every genome expressed.
-  startUp(m_, screenSize, options_.seed);
+  startUpModel(m_, screenSize, options_.seed);
   setProjectionConstants(m_);
   updateSlicing(m_);
   // 5. Scroll ranges.

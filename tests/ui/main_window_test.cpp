@@ -747,3 +747,22 @@ TEST_F(MainWindowTest, EveryCommandOfTheMenuHasARealHandler) {
 
 }  // namespace
 }  // namespace tumbits
+
+namespace tumbits {
+namespace {
+
+// The window's creation and a headless start draw the same numbers in the
+// same order: a seed replays the same world in the window and in a batch run.
+TEST_F(MainWindowTest, CreationDrawsAsAHeadlessStartFromTheSameSeed) {
+  Model headless;
+  startUp(headless, ScreenMetrics{630, 460}, 7);
+  EXPECT_EQ(m().rng.state(), headless.rng.state());
+  EXPECT_EQ(m().rng.counter(), headless.rng.counter());
+  EXPECT_TRUE(std::equal(std::begin(m().behaviour.baseColors), std::end(m().behaviour.baseColors),
+                         std::begin(headless.behaviour.baseColors)));
+  EXPECT_EQ(m().world.foodPatchX, headless.world.foodPatchX);
+  EXPECT_EQ(m().behaviour.surface.pixels, headless.behaviour.surface.pixels);
+}
+
+}  // namespace
+}  // namespace tumbits
