@@ -36,10 +36,12 @@ WindowPoint windowPoint(const Model& m, int x, int y) {
 }
 
 void mirrorPixel(Model& m, int x, int y, Colour c) {
+  DirectWindow* d = m.platform->directWindow();
+  if (d != nullptr && d->hold) return;
   const WindowPoint p = windowPoint(m, x, y);
   // A platform that keeps its picture in memory lends it: the pixel then
   // costs one call and a store instead of two calls through the seam.
-  if (DirectWindow* d = m.platform->directWindow()) {
+  if (d != nullptr) {
     if (d->lensOn && p.x > d->lensLeft && p.x < d->lensRight && p.y > d->lensTop &&
         p.y < d->lensBottom) {
       return;

@@ -43,6 +43,9 @@ struct DirectWindow {
   bool lensOn = false;
   int lensLeft = 0, lensTop = 0, lensRight = 0, lensBottom = 0;
   bool dirty = false;
+  // The platform rebuilds the whole picture from the surface at its next
+  // frame: single pixels need not be mirrored meanwhile.
+  bool hold = false;
 };
 
 class Platform {

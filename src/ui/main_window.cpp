@@ -66,7 +66,19 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
   view_ = new WorldView(m_, *platform_, this);
   setCentralWidget(view_);
   run_ = new RunControl(m_, this);
-  run_->presentFrame = [this] { view_->present(); };
+  run_->presentFrame = [this] {
+    // After a held batch the picture is rebuilt whole from the surface (with
+    // the lens and the bodies where they are now) before it is shown.
+    if (platform_->takeHeld()) view_->paintView();
+    view_->present();
+  };
+  run_->holdWindow = [this](bool on) {
+    // A Body Trail leaves its old bodies on the window only; a rebuild from
+    // the surface would lose them, so such a world mirrors every pixel.
+    bool bodyTrail = false;
+    for (int i = 0; i < m_.world.population; ++i) bodyTrail |= m_.atOrder(i).bodyIcon == 2;
+    platform_->setHold(on && !bodyTrail);
+  };
 
   ProfileAccess access;
   access.readInt = [this](const char* key, int fallback) {

@@ -24,6 +24,7 @@ void QtPlatform::cacheBits() {
 }
 
 void QtPlatform::windowPixel(int wx, int wy, uint32_t rgb) {
+  if (direct_.hold) return;
   if (static_cast<unsigned>(wx) >= static_cast<unsigned>(width_) ||
       static_cast<unsigned>(wy) >= static_cast<unsigned>(height_)) {
     return;
@@ -34,7 +35,7 @@ void QtPlatform::windowPixel(int wx, int wy, uint32_t rgb) {
 }
 
 void QtPlatform::windowBlock(int wx, int wy, int w, int h, const uint32_t* src, int srcStride) {
-  if (src == nullptr || w <= 0 || h <= 0) return;
+  if (direct_.hold || src == nullptr || w <= 0 || h <= 0) return;
   // Clip against the picture, moving the source start along with it.
   int x0 = wx, y0 = wy, sx = 0, sy = 0;
   if (x0 < 0) {
@@ -61,7 +62,7 @@ void QtPlatform::windowBlock(int wx, int wy, int w, int h, const uint32_t* src, 
 }
 
 void QtPlatform::windowBody(int picture, bool threeD, int wx, int wy) {
-  if (!hooks_.bodyPicture) return;
+  if (direct_.hold || !hooks_.bodyPicture) return;
   const QImage* img = hooks_.bodyPicture(picture, threeD);
   if (img == nullptr || img->isNull()) return;
   const QImage::Format f = img->format();

@@ -56,6 +56,18 @@ class QtPlatform : public Platform {
   void windowPixel(int wx, int wy, uint32_t rgb) override;
   void windowChanged() override { dirty_ = true; }
   DirectWindow* directWindow() override { return &direct_; }
+  // While held, window writes are skipped: the picture is rebuilt whole from
+  // the surface before the next frame is shown (Fast speed, where many
+  // cycles pass between two frames). takeHeld says whether that is due.
+  void setHold(bool on) {
+    direct_.hold = on;
+    if (on) held_ = true;
+  }
+  bool takeHeld() {
+    const bool h = held_;
+    held_ = false;
+    return h;
+  }
   void windowBlock(int wx, int wy, int w, int h, const uint32_t* src, int srcStride) override;
   void repaintWindow() override;
   void scrollViewTo(int x, int y) override;
@@ -110,6 +122,7 @@ class QtPlatform : public Platform {
   int lens_[4] = {};
   // The same picture and lens, for the simulation's direct pixel writes.
   DirectWindow direct_;
+  bool held_ = false;
   Hooks hooks_;
 };
 

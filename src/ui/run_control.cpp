@@ -105,6 +105,7 @@ void RunControl::fastBatch() {
   QElapsedTimer batch;
   batch.start();
   qint64 before = 0;
+  if (holdWindow) holdWindow(true);
   for (;;) {
     for (int i = 0; i < passesPerCheck_; ++i) {
       if (runIdleStep(m_)) ++cycles_;
@@ -119,6 +120,7 @@ void RunControl::fastBatch() {
     }
     if (spent >= kMaxBatchNs || sinceFrame_.nsecsElapsed() >= kBudgetNs) break;
   }
+  if (holdWindow) holdWindow(false);
 }
 
 void RunControl::frameTick() {

@@ -52,6 +52,9 @@ class RunControl : public QObject {
 
   // Presents the picture; installed by the main window.
   std::function<void()> presentFrame;
+  // Called with true before a Fast batch and false after it: the window
+  // may skip per-pixel mirroring and rebuild the picture once per frame.
+  std::function<void(bool)> holdWindow;
 
   // Counters for the figures of the Fast speed.
   uint64_t cyclesRun() const { return cycles_; }

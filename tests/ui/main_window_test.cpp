@@ -766,3 +766,50 @@ TEST_F(MainWindowTest, CreationDrawsAsAHeadlessStartFromTheSameSeed) {
 
 }  // namespace
 }  // namespace tumbits
+
+namespace tumbits {
+namespace {
+
+// How many pixels of the window picture differ from the surface they show
+// (the view at the origin, so window and world coordinates agree).
+int differingPixels(MainWindow& w, Model& m) {
+  const QImage& pic = w.platform().picture();
+  const WorldSurface& s = m.behaviour.surface;
+  int differ = 0;
+  for (int y = 0; y < std::min(pic.height(), s.height); ++y)
+    for (int x = 0; x < std::min(pic.width(), s.width); ++x)
+      if ((pic.pixel(x, y) & 0xFFFFFF) != s.pixels[y * s.width + x]) ++differ;
+  return differ;
+}
+
+// In Fast speed whole batches of cycles run between two frames; the window
+// picture is then rebuilt from the surface at the frame instead of pixel by
+// pixel, and shows the same world.
+TEST_F(MainWindowTest, FastSpeedFramesShowTheWorldAsDrawn) {
+  w().startRunning();
+  QTest::qWait(200);
+  ASSERT_GT(w().run().cyclesRun(), 100u);
+  w().dispatch(cmd::kSingleStep);
+  QTest::qWait(40);  // a last frame after the final batch
+  w().view().present();
+  // Everything but the selected Tumbit's body (at most 20 x 16) agrees.
+  EXPECT_LE(differingPixels(w(), m()), 20 * 16);
+  EXPECT_FALSE(w().platform().directWindow()->hold);
+}
+
+TEST_F(MainWindowTest, ABodyTrailKeepsEveryPixelMirrored) {
+  for (int i = 0; i < m().world.population; ++i) m().atOrder(i).bodyIcon = 2;
+  bool everHeld = false;
+  auto hold = w().run().holdWindow;
+  w().run().holdWindow = [&](bool on) {
+    hold(on);
+    everHeld |= w().platform().directWindow()->hold;
+  };
+  w().startRunning();
+  QTest::qWait(120);
+  ASSERT_GT(w().run().cyclesRun(), 10u);
+  EXPECT_FALSE(everHeld);
+}
+
+}  // namespace
+}  // namespace tumbits
