@@ -59,8 +59,8 @@ class Platform {
   // that something changed since the last frame.
   virtual void windowChanged() {}
   // The picture to write pixels into without a call each (null: use
-  // windowPixel). The pointer stays valid as long as the platform does.
-  virtual DirectWindow* directWindow() { return nullptr; }
+  // windowPixel). Not virtual: trail drawing asks for it at every pixel.
+  DirectWindow* directWindow() const { return directWindow_; }
   // A block of the world surface (w x h pixels, rows srcStride apart) copied
   // to the window with its top-left at (wx, wy); the window clips it.
   virtual void windowBlock(int /*wx*/, int /*wy*/, int /*w*/, int /*h*/, const uint32_t* /*src*/,
@@ -110,6 +110,11 @@ class Platform {
   virtual void setCursorPosition(CursorPoint /*p*/) {}
   virtual int clientWidth() const { return 0; }
   virtual int clientHeight() const { return 0; }
+
+ protected:
+  // Set by a platform that keeps its window picture in memory; it stays
+  // valid as long as the platform does.
+  DirectWindow* directWindow_ = nullptr;
 };
 
 }  // namespace tumbits

@@ -10,6 +10,7 @@ namespace tumbits {
 QtPlatform::QtPlatform(QSize clientSize) : picture_(clientSize, QImage::Format_RGB32) {
   picture_.fill(Qt::black);
   cacheBits();
+  directWindow_ = &direct_;
 }
 
 void QtPlatform::cacheBits() {

@@ -55,7 +55,6 @@ class QtPlatform : public Platform {
 
   void windowPixel(int wx, int wy, uint32_t rgb) override;
   void windowChanged() override { dirty_ = true; }
-  DirectWindow* directWindow() override { return &direct_; }
   // While held, window writes are skipped: the picture is rebuilt whole from
   // the surface before the next frame is shown (Fast speed, where many
   // cycles pass between two frames). takeHeld says whether that is due.
