@@ -17,6 +17,7 @@
 #include "core/graph_history.h"
 #include "core/memory_problems.h"
 #include "core/model.h"
+#include "core/population.h"
 #include "persist/file_commands.h"
 #include "persist/randomize.h"
 #include "persist/safe_file.h"
@@ -282,12 +283,8 @@ int main(int argc, char** argv) {
   }
 
   int averages[tumbits::kColonies] = {};
-  for (int c = 0; c < tumbits::kColonies; ++c) {
-    const tumbits::Colony& col = m->colonies[c];
-    long sum = 0;
-    for (int k = 0; k < col.memberCount; ++k) sum += m->tumbits[col.members[k]].score;
-    averages[c] = col.memberCount ? static_cast<int>(sum / col.memberCount) : 0;
-  }
+  for (int c = 0; c < tumbits::kColonies; ++c)
+    averages[c] = tumbits::colonyMeanScore(*m, m->colonies[c]);
   // A fingerprint of every active genome: two runs that bred alike print the
   // same value, and it moves whenever a breeding changed any gene.
   uint32_t genes = 2166136261u;

@@ -38,6 +38,13 @@ void updateAnyBoidLike(Model& m) {
   m.world.anyBoidLike = any;
 }
 
+int16_t colonyMeanScore(const Model& m, const Colony& c) {
+  if (c.memberCount == 0) return 0;
+  int32_t sum = 0;
+  for (int k = 0; k < c.memberCount; ++k) sum += m.tumbits[c.members[k]].score;
+  return static_cast<int16_t>(sum / c.memberCount);
+}
+
 void adoptColonyColours(Model& m, Tumbit& t) {
   (void)m;
   if (t.colony >= kColonies) return;

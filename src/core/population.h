@@ -7,6 +7,7 @@ namespace tumbits {
 
 struct Model;
 struct Tumbit;
+struct Colony;
 
 // Makes each colony's membership match targets[0..2], adjusting the targets
 // in place (sum at most 27, never all zero).
@@ -18,6 +19,9 @@ void joinColony(Model& m, Tumbit& t, uint8_t c);
 void refreshColonyLinks(Model& m, Tumbit& t);
 void swapOrder(Model& m, Tumbit& a, Tumbit& b);
 void updateAnyBoidLike(Model& m);
+// The mean score of a colony's members, truncated toward zero; 0 for an
+// empty colony.
+int16_t colonyMeanScore(const Model& m, const Colony& c);
 void adoptColonyColours(Model& m, Tumbit& t);
 
 }  // namespace tumbits

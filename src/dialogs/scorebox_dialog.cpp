@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "core/model.h"
+#include "core/population.h"
 #include "ui/artwork.h"
 
 namespace tumbits {
@@ -26,14 +27,6 @@ QLabel* number(int id) {
 }
 
 }  // namespace
-
-int16_t ScoreboxDialog::runningMean(const Model& m, int colony) {
-  const Colony& c = m.colonies[colony];
-  if (c.memberCount == 0) return 0;
-  long sum = 0;
-  for (int k = 0; k < c.memberCount; ++k) sum += m.tumbits[c.members[k]].score;
-  return static_cast<int16_t>(sum / c.memberCount);
-}
 
 ScoreboxDialog::ScoreboxDialog(Model& m, QWidget* parent)
     : ToolDialog(m, ToolWindow::Scorebox, parent) {
@@ -85,7 +78,7 @@ void ScoreboxDialog::refresh() {
   // The means are the breeding's business and change every cycle; the texts
   // are only for the eye. Setting them every cycle took a third of Fast
   // speed, so they are written once per turn of the event loop.
-  for (int c = 0; c < 3; ++c) m.colonies[c].averageScore = runningMean(m, c);
+  for (int c = 0; c < 3; ++c) m.colonies[c].averageScore = colonyMeanScore(m, m.colonies[c]);
   const Tumbit& t = m.tumbits[m.world.selectedTumbit];
   if (t.iconIndex != iconDrawn_) update(QRect(iconX_, kIconTop, kIconArea, 32));
   if (!currentPending_) {

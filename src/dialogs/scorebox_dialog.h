@@ -22,9 +22,6 @@ class ScoreboxDialog : public ToolDialog {
   void reinitialise() override;
   int iconPosition() const { return iconX_; }
 
-  // The running mean of a colony's member scores, truncated; 0 when empty.
-  static int16_t runningMean(const Model& m, int colony);
-
  protected:
   void paintEvent(QPaintEvent* e) override;
   void moveEvent(QMoveEvent* e) override;

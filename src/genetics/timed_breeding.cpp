@@ -6,6 +6,7 @@
 
 #include "core/limits.h"
 #include "core/model.h"
+#include "core/population.h"
 #include "genetics/genome.h"
 #include "genetics/operators.h"
 
@@ -98,10 +99,8 @@ void rankColony(Model& m, Colony& c) {
     }
   }
 
-  int32_t sum = 0;
-  for (int i = 0; i < n; ++i) sum += member(m, c, i).score;
   c.previousAverageScore = c.averageScore;
-  c.averageScore = static_cast<int16_t>(sum / n);
+  c.averageScore = colonyMeanScore(m, c);
 }
 
 void scaleFitness(Model& m, Colony& c, float multiple) {
