@@ -33,6 +33,7 @@
 #include "ui/run_control.h"
 #include "ui/tool_windows.h"
 #include "ui/world_view.h"
+#include "window_fixture.h"
 
 namespace tumbits {
 namespace {
@@ -72,30 +73,13 @@ class ModalAnswerer {
   QString lastCaption_;
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public WindowFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    previousDir_ = QDir::currentPath();
-    QDir::setCurrent(dir_.path());
-    model_ = std::make_unique<Model>();
-    MainWindowOptions o;
-    // 630 x 460 gives a world of 648 x 480.
-    o.screen = ScreenMetrics{630, 460};
-    o.seed = 7;
-    o.profile = &profile_;
-    window_ = std::make_unique<MainWindow>(*model_, o);
+    openWindow(7);
     window_->choosePath = [](const QString&, bool) { return QString(); };
-    window_->resize(520, 400);
     window_->show();
   }
-  void TearDown() override {
-    window_.reset();
-    QDir::setCurrent(previousDir_);
-  }
-
-  MainWindow& w() { return *window_; }
-  Model& m() { return *model_; }
   // One press and release as the keyboard sends them (QTest's own clicks
   // would add presses of the modifier keys).
   void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -109,12 +93,6 @@ class MainWindowTest : public ::testing::Test {
     key(Qt::Key_Control, Qt::ControlModifier);
     key(letter, Qt::ControlModifier);
   }
-
-  QTemporaryDir dir_;
-  QString previousDir_;
-  MemoryProfile profile_;
-  std::unique_ptr<Model> model_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 TEST(ScreenMetricsTest, TheWorldIsSizedFromTheFullScreenClientArea) {

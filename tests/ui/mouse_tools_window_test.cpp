@@ -30,6 +30,7 @@
 #include "ui/tool_cursors.h"
 #include "ui/tool_windows.h"
 #include "ui/world_view.h"
+#include "window_fixture.h"
 
 namespace tumbits {
 namespace {
@@ -44,20 +45,10 @@ QPoint decode(QRgb c) {
   return QPoint(static_cast<int>(v >> 12), static_cast<int>(v & 0xFFF));
 }
 
-class MouseToolsWindowTest : public ::testing::Test {
+class MouseToolsWindowTest : public WindowFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    previousDir_ = QDir::currentPath();
-    QDir::setCurrent(dir_.path());
-    model_ = std::make_unique<Model>();
-    MainWindowOptions o;
-    // 630 x 460 gives a world of 648 x 480.
-    o.screen = ScreenMetrics{630, 460};
-    o.seed = 11;
-    o.profile = &profile_;
-    window_ = std::make_unique<MainWindow>(*model_, o);
-    window_->resize(520, 400);
+    openWindow(11);
     window_->show();
     QApplication::processEvents();
     QtPlatform::Hooks& h = window_->platform().hooks();
@@ -70,13 +61,6 @@ class MouseToolsWindowTest : public ::testing::Test {
       m().atOrder(i).movePosition = {320, 440, 0};
     }
   }
-  void TearDown() override {
-    window_.reset();
-    QDir::setCurrent(previousDir_);
-  }
-
-  MainWindow& w() { return *window_; }
-  Model& m() { return *model_; }
   Lens& lens() { return w().mouseTools().lens(); }
   const QImage& picture() { return w().platform().picture(); }
   int vw() { return w().view().viewWidth(); }
@@ -103,11 +87,6 @@ class MouseToolsWindowTest : public ::testing::Test {
   }
   bool checked(int id) { return w().menu().isChecked(id); }
 
-  QTemporaryDir dir_;
-  QString previousDir_;
-  MemoryProfile profile_;
-  std::unique_ptr<Model> model_;
-  std::unique_ptr<MainWindow> window_;
   int beeps_ = 0;
   int noises_ = 0;
 };
