@@ -17,6 +17,7 @@
 #include "ca/ca_commands.h"
 #include "core/cycle.h"
 #include "core/model.h"
+#include "core/population.h"
 #include "core/subsystem_calls.h"
 #include "core/tumbit_setup.h"
 #include "core/windrose.h"
@@ -150,6 +151,31 @@ void lifeWithTumbits(Model& m) {
   caCommandSeed(m);
 }
 
+// Every slot active (nine to a colony) and of one kind, or of the six kinds
+// in turn, on the flat world: the neighbour geometry runs every cycle.
+void fillSlots(Model& m, bool mixed) {
+  uint8_t targets[kColonies] = {9, 9, 9};
+  setPopulations(m, targets);
+  for (int i = 0; i < m.world.population; ++i) {
+    Tumbit& t = m.atOrder(i);
+    t.tumbitType = static_cast<uint8_t>(mixed ? i % 6 : kBoid);
+    setTumbitType(m, t);
+    express(m, t);
+  }
+}
+
+void boids2d(Model& m) {
+  fillSlots(m, false);
+}
+
+// Walls instead of wrapping: pushes from the walls, no wrapped differences.
+void mixed2dWalled(Model& m) {
+  m.world.wrapped = 0;
+  setWallBounds(m);
+  fillSlots(m, true);
+  clearWorld(m);
+}
+
 const Scenario kScenarios[] = {
     {"Default2d",
      7,
@@ -166,6 +192,16 @@ const Scenario kScenarios[] = {
      lifeWithTumbits,
      2000,
      {0x14F0CD2E419318D3ull, 0x425F12F78B3F51BCull, 0x694487EA4D9C93EFull, 0x27C8405AFB7A55DCull}},
+    {"Boids2d",
+     17,
+     boids2d,
+     3000,
+     {0x33B4FB0AD320D6BAull, 0x9F69DD5DD43E005Dull, 0x462B9D021157AFDFull, 0xDD6A16538686F1D0ull}},
+    {"Mixed2dWalled",
+     19,
+     mixed2dWalled,
+     3000,
+     {0x2B8FCDA595FBD0DDull, 0x0E9FAE265115D1F4ull, 0x462B9D021157AFDFull, 0x420BCADD8F94CA26ull}},
 };
 
 std::unique_ptr<Model> prepared(const Scenario& s) {
