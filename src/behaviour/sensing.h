@@ -38,6 +38,11 @@ void commitMove2d(Model& m, Tumbit& t);
 // seenColour from the surface under the Tumbit (the wall colour after a
 // refused move), then eat.
 void senseAndEat2d(Model& m, Tumbit& t);
+// Asks the cache, at the start of a cycle, for the surface rows a flying
+// Tumbit is likely to sense in it, so that the read does not wait for
+// memory then (a Turmite's next pixel is asked for when its head is drawn).
+// Only a hint: nothing depends on it.
+void prefetchFlightSense2d(const Model& m, const Tumbit& t);
 
 // Classifies seenColour and scores it: colourClass, score, ateTumbit, the
 // food and poison counters, sounds, head hits. A wall sends the Tumbit back

@@ -22,6 +22,8 @@ void rememberPositions(Model& m) {
   World& w = m.world;
   for (int i = 0; i < w.population; ++i) {
     Tumbit& t = m.atOrder(i);
+    // Early enough that the read has landed when the flyer senses.
+    if (!w.threeD && t.tumbitType != kTurmite) prefetchFlightSense2d(m, t);
     t.previousDirection = t.direction;
     t.olderPosition.x = t.movePosition.x;
     t.olderPosition.y = t.movePosition.y;
