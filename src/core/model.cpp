@@ -21,9 +21,10 @@ Model::Model() {
     t.preyRange = b.preyRange;
     t.predatorRange = b.predatorRange;
     t.genome = b.genome;
-    t.neighbourDistances = b.neighbourDistances;
-    t.neighbourSquaredDistances = b.neighbourSquaredDistances;
-    t.neighbourDirections = b.neighbourDirections;
+    NeighbourRows& rows = neighbourRows[i];
+    t.neighbourDistances = rows.distances;
+    t.neighbourSquaredDistances = rows.squaredDistances;
+    t.neighbourDirections = {rows.directionX, rows.directionY, rows.directionZ};
     t.turnHistogram = b.turnHistogram;
     world.order[i] = static_cast<uint8_t>(i);
   }

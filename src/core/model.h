@@ -23,10 +23,19 @@ struct SlotBlocks {
   uint8_t preyRange[kMaxIq] = {};
   uint16_t predatorRange[kMaxIq] = {};
   uint8_t genome[kGenomeBytes] = {};
-  float neighbourDistances[kSlots] = {};
-  float neighbourSquaredDistances[kSlots] = {};
-  Vector3 neighbourDirections[kSlots] = {};
   uint16_t turnHistogram[kMaxDirections] = {};
+};
+
+// A slot's relations to the others, worked out every cycle while boid-like
+// kinds fly. The rows of all slots lie side by side, apart from the large
+// slot blocks: the geometry goes through all of them each cycle, and spread
+// a slot block apart they fell on the same few cache sets.
+struct alignas(64) NeighbourRows {
+  float distances[kNeighbourRow] = {};
+  float squaredDistances[kNeighbourRow] = {};
+  float directionX[kNeighbourRow] = {};
+  float directionY[kNeighbourRow] = {};
+  float directionZ[kNeighbourRow] = {};
 };
 
 struct Model {
@@ -38,6 +47,7 @@ struct Model {
   Colony colonies[kColonies];
   Tumbit tumbits[kSlots];
   SlotBlocks blocks[kSlots];
+  NeighbourRows neighbourRows[kSlots];
   Rng rng;
   GraphHistory graph;
   ToolState tools;

@@ -247,9 +247,7 @@ void resetTumbits(Model& m) {
 
     SlotBlocks& b = m.blocks[i];
     std::memset(b.turnHistogram, 0, sizeof b.turnHistogram);
-    std::memset(b.neighbourDistances, 0, sizeof b.neighbourDistances);
-    std::memset(b.neighbourSquaredDistances, 0, sizeof b.neighbourSquaredDistances);
-    for (auto& v : b.neighbourDirections) v = Vector3();
+    m.neighbourRows[i] = NeighbourRows();
     t.flockCentre = Vector3();
 
     Point3 p;

@@ -157,6 +157,28 @@ struct Colony {
   BreedFn breed = nullptr;
 };
 
+// A Tumbit's unit directions to the others, by order position. They are
+// kept as rows of x, of y and of z, because the neighbour geometry works on
+// whole rows of one component; an entry reads and writes as a Vector3.
+struct NeighbourDirections {
+  struct Entry {
+    float& x;
+    float& y;
+    float& z;
+    operator Vector3() const { return Vector3(x, y, z); }
+    const Entry& operator=(const Vector3& v) const {
+      x = v.x;
+      y = v.y;
+      z = v.z;
+      return *this;
+    }
+  };
+  float* x = nullptr;
+  float* y = nullptr;
+  float* z = nullptr;
+  Entry operator[](int i) const { return Entry{x[i], y[i], z[i]}; }
+};
+
 struct Tumbit {
   uint8_t bodyIcon = 0;
   uint8_t trailNodes = 0;
@@ -202,7 +224,7 @@ struct Tumbit {
   float lastEntropy = 0.0f;
   Vector3 velocity;
   Vector3 flockCentre;
-  Vector3* neighbourDirections = nullptr;  // 27
+  NeighbourDirections neighbourDirections;  // 27
   float currentSpeed = 1.0f;
   Tumbit* nearest = nullptr;
   Tumbit* secondNearest = nullptr;
@@ -214,9 +236,9 @@ struct Tumbit {
   float* neighbourSquaredDistances = nullptr;  // 27
   uint8_t directionCount = 0;
   const int16_t* directionTable[3] = {nullptr, nullptr, nullptr};  // dx, dy, dz
-  uint8_t* penTable = nullptr;                                      // 800
-  uint8_t* turnTable = nullptr;                                     // 800
-  uint8_t* nextStateTable = nullptr;                                // 800
+  uint8_t* penTable = nullptr;                                     // 800
+  uint8_t* turnTable = nullptr;                                    // 800
+  uint8_t* nextStateTable = nullptr;                               // 800
   uint8_t tracksSecondNeighbour = 1;
   uint16_t wallMargin = 40;
   uint16_t flockDistance = 30;

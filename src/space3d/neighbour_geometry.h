@@ -4,6 +4,8 @@
 // flee and detect hits from these values; this is the one place where the
 // world's topology (wrapped or walled, flat or deep) enters the flocking.
 
+#include <cstdint>
+
 namespace tumbits {
 
 struct Model;
@@ -22,5 +24,12 @@ inline constexpr float kNobodyDistance = 1000000.0f;
 // pair with a Turmite) works out; the other side holds the negated direction.
 // The cycle calls it only while some active Tumbit is boid-like.
 void computeNeighbourGeometry(Model& m);
+
+// The pair arithmetic exists four lanes wide and, where the processor has
+// AVX2, eight lanes wide; both give the same bits. Widest takes the wider
+// one available; tests hold the two against each other.
+enum class GeometryLanes : uint8_t { Widest, Four };
+void computeNeighbourGeometry(Model& m, GeometryLanes lanes);
+bool eightLaneGeometryAvailable();
 
 }  // namespace tumbits

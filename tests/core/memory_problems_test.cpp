@@ -24,7 +24,29 @@ void* allocate(std::size_t n) {
   throw std::bad_alloc();
 }
 
+// For over-aligned types (the Model is one).
+void* allocateAligned(std::size_t n, std::align_val_t a) {
+  if (failAtOrAbove != 0 && n >= failAtOrAbove) {
+    failAtOrAbove = 0;
+    throw std::bad_alloc();
+  }
+  const auto alignment = static_cast<std::size_t>(a);
+  const std::size_t rounded = (n + alignment - 1) / alignment * alignment;
+  if (void* p = std::aligned_alloc(alignment, rounded != 0 ? rounded : alignment)) return p;
+  throw std::bad_alloc();
+}
+
 }  // namespace
+
+void* operator new(std::size_t n, std::align_val_t a) {
+  return allocateAligned(n, a);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
 
 // The array forms too: a sanitizer runtime replaces them separately.
 void* operator new(std::size_t n) {

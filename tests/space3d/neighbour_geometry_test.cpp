@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/cycle.h"
@@ -268,42 +269,60 @@ struct RowCase {
   int spread;  // coordinates within this range, some moved half a world on
 };
 
-class NeighbourGeometryRows : public ::testing::TestWithParam<RowCase> {};
+class NeighbourGeometryRows : public ::testing::TestWithParam<RowCase> {
+ protected:
+  // The case's world: coordinates, headings, fields of view and second
+  // tracking from a fixed sequence, every row entry set to a marker.
+  std::unique_ptr<Model> world() const {
+    const RowCase& c = GetParam();
+    auto m = flockOf(c.colonies[0], c.colonies[1], c.colonies[2]);
+    World& w = m->world;
+    w.wrapped = c.wrapped;
+    w.threeD = c.threeD;
+    const int n = w.population;
+    uint32_t seed = 12345;
+    auto next = [&](int range) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+    };
+    for (int i = 0; i < n; ++i) {
+      Tumbit& t = m->atOrder(i);
+      if (c.types[i % std::strlen(c.types)] == 'T') {
+        t.tumbitType = kTurmite;
+        setTumbitType(*m, t);
+      }
+      int x = next(c.spread), y = next(c.spread), z = next(c.spread);
+      // Exactly half a world apart, and the seam, show the wrap's sign rule.
+      if (i % 5 == 1) x += w.halfWidth;
+      if (i % 7 == 2) y += w.halfHeight;
+      if (i % 4 == 3) z += w.halfDepth;
+      if (c.spread > 30000) {
+        x -= 32000;
+        y -= 32000;
+      }
+      place(t, x, y, c.threeD ? z : 5 * i);  // a flat world ignores z
+      // Headings all round (level ones among them in depth), views from
+      // narrow to all round, and only some tracking a second neighbour.
+      const float hx = static_cast<float>(next(200) - 100);
+      const float hy = static_cast<float>(next(200) - 100);
+      const float hz = c.threeD && i % 3 != 0 ? static_cast<float>(next(200) - 100) : 0.0f;
+      t.velocity = Vector3(hx, hy, hz).normalize();
+      t.viewCosine = static_cast<float>(next(200) - 100) / 100.0f;
+      t.tracksSecondNeighbour = i % 3 != 1;
+      for (int q = 0; q < kSlots; ++q) {
+        t.neighbourDistances[q] = -7.0f;
+        t.neighbourSquaredDistances[q] = -9.0f;
+        t.neighbourDirections[q] = Vector3(-5.0f, -5.0f, -5.0f);
+      }
+    }
+    return m;
+  }
+};
 
 TEST_P(NeighbourGeometryRows, BothSidesHoldTheOwnersValues) {
-  const RowCase& c = GetParam();
-  auto m = flockOf(c.colonies[0], c.colonies[1], c.colonies[2]);
-  World& w = m->world;
-  w.wrapped = c.wrapped;
-  w.threeD = c.threeD;
+  auto m = world();
+  const World& w = m->world;
   const int n = w.population;
-  uint32_t seed = 12345;
-  auto next = [&](int range) {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
-  };
-  for (int i = 0; i < n; ++i) {
-    Tumbit& t = m->atOrder(i);
-    if (c.types[i % std::strlen(c.types)] == 'T') {
-      t.tumbitType = kTurmite;
-      setTumbitType(*m, t);
-    }
-    int x = next(c.spread), y = next(c.spread), z = next(c.spread);
-    // Exactly half a world apart, and the seam, show the wrap's sign rule.
-    if (i % 5 == 1) x += w.halfWidth;
-    if (i % 7 == 2) y += w.halfHeight;
-    if (i % 4 == 3) z += w.halfDepth;
-    if (c.spread > 30000) {
-      x -= 32000;
-      y -= 32000;
-    }
-    place(t, x, y, c.threeD ? z : 5 * i);  // a flat world ignores z
-    for (int q = 0; q < kSlots; ++q) {
-      t.neighbourDistances[q] = -7.0f;
-      t.neighbourSquaredDistances[q] = -9.0f;
-      t.neighbourDirections[q] = Vector3(-5.0f, -5.0f, -5.0f);
-    }
-  }
 
   computeNeighbourGeometry(*m);
 
@@ -327,6 +346,107 @@ TEST_P(NeighbourGeometryRows, BothSidesHoldTheOwnersValues) {
       EXPECT_EQ(bitsOf(P.neighbourDirections[q].x), bitsOf(e.direction.x));
       EXPECT_EQ(bitsOf(P.neighbourDirections[q].y), bitsOf(e.direction.y));
       EXPECT_EQ(bitsOf(P.neighbourDirections[q].z), bitsOf(e.direction.z));
+    }
+  }
+}
+
+// The search after the rows, as the description of it reads, one neighbour
+// after another; the geometry must agree with it bit for bit.
+struct Search {
+  const Tumbit* nearest;
+  float nearestDistance;
+  const Tumbit* second;
+  float secondDistance;
+  Vector3 centre;
+};
+
+Search referenceSearch(const Model& m, int p) {
+  const World& w = m.world;
+  const Tumbit& P = m.tumbits[w.order[p]];
+  Search s{&P, kNobodyDistance, &P, kNobodyDistance, Vector3()};
+  float weightSum = 0.0f, cx = 0.0f, cy = 0.0f, cz = 0.0f;
+  for (int q = 0; q < w.population; ++q) {
+    if (q == p) continue;
+    const Tumbit& Q = m.tumbits[w.order[q]];
+    const float r = P.neighbourDistances[q];
+    const Vector3 d = P.neighbourDirections[q];
+    const bool seen = dot(d, P.velocity) >= P.viewCosine;
+    if (seen && r < s.secondDistance) {
+      if (r < s.nearestDistance) {
+        s.second = s.nearest;
+        s.secondDistance = s.nearestDistance;
+        s.nearest = &Q;
+        s.nearestDistance = r;
+      } else {
+        s.second = &Q;
+        s.secondDistance = r;
+      }
+    }
+    const float sq = P.neighbourSquaredDistances[q];
+    if (Q.colony == P.colony && sq > 1e-6f) {
+      const float weight = 1.0f / sq;
+      weightSum += weight;
+      cx += weight * d.x;
+      cy += weight * d.y;
+      cz += weight * d.z;
+    }
+  }
+  if (weightSum > 1e-6)
+    s.centre = Vector3(cx / weightSum, cy / weightSum, cz / weightSum).normalize();
+  return s;
+}
+
+TEST_P(NeighbourGeometryRows, SearchFindsWhatTheOneByOneSearchFinds) {
+  auto m = world();
+  computeNeighbourGeometry(*m);
+  int seenSome = 0;
+  for (int p = 0; p < m->world.population; ++p) {
+    const Tumbit& P = m->atOrder(p);
+    if (!P.boidLike) continue;
+    SCOPED_TRACE(::testing::Message() << "position " << p);
+    const Search e = referenceSearch(*m, p);
+    EXPECT_EQ(P.nearest, e.nearest);
+    EXPECT_EQ(bitsOf(P.nearestDistance), bitsOf(e.nearestDistance));
+    if (P.tracksSecondNeighbour) {
+      EXPECT_EQ(P.secondNearest, e.second);
+      EXPECT_EQ(bitsOf(P.secondDistance), bitsOf(e.secondDistance));
+    }
+    EXPECT_EQ(bitsOf(P.flockCentre.x), bitsOf(e.centre.x));
+    EXPECT_EQ(bitsOf(P.flockCentre.y), bitsOf(e.centre.y));
+    EXPECT_EQ(bitsOf(P.flockCentre.z), bitsOf(e.centre.z));
+    seenSome += P.nearest != &P;
+  }
+  EXPECT_GT(seenSome, 0);
+}
+
+// Four and eight lanes give the same bits in every field the geometry
+// writes, its untouched entries included.
+TEST_P(NeighbourGeometryRows, FourAndEightLanesAgree) {
+  if (!eightLaneGeometryAvailable()) GTEST_SKIP() << "no AVX2 on this processor";
+  auto four = world();
+  auto eight = world();
+  computeNeighbourGeometry(*four, GeometryLanes::Four);
+  computeNeighbourGeometry(*eight, GeometryLanes::Widest);
+  const int n = four->world.population;
+  for (int p = 0; p < n; ++p) {
+    const Tumbit& a = four->atOrder(p);
+    const Tumbit& b = eight->atOrder(p);
+    SCOPED_TRACE(::testing::Message() << "position " << p);
+    // A Tumbit that tracks no second neighbour may have none at all.
+    auto position = [](const Tumbit* t) { return t != nullptr ? t->orderIndex : -1; };
+    EXPECT_EQ(position(a.nearest), position(b.nearest));
+    EXPECT_EQ(position(a.secondNearest), position(b.secondNearest));
+    EXPECT_EQ(bitsOf(a.nearestDistance), bitsOf(b.nearestDistance));
+    EXPECT_EQ(bitsOf(a.secondDistance), bitsOf(b.secondDistance));
+    EXPECT_EQ(bitsOf(a.flockCentre.x), bitsOf(b.flockCentre.x));
+    EXPECT_EQ(bitsOf(a.flockCentre.y), bitsOf(b.flockCentre.y));
+    EXPECT_EQ(bitsOf(a.flockCentre.z), bitsOf(b.flockCentre.z));
+    for (int q = 0; q < n; ++q) {
+      EXPECT_EQ(bitsOf(a.neighbourSquaredDistances[q]), bitsOf(b.neighbourSquaredDistances[q]));
+      EXPECT_EQ(bitsOf(a.neighbourDistances[q]), bitsOf(b.neighbourDistances[q]));
+      EXPECT_EQ(bitsOf(a.neighbourDirections[q].x), bitsOf(b.neighbourDirections[q].x));
+      EXPECT_EQ(bitsOf(a.neighbourDirections[q].y), bitsOf(b.neighbourDirections[q].y));
+      EXPECT_EQ(bitsOf(a.neighbourDirections[q].z), bitsOf(b.neighbourDirections[q].z));
     }
   }
 }

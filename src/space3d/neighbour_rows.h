@@ -1,0 +1,67 @@
+#pragma once
+// The arithmetic of the neighbour geometry, on plain arrays: every pair's
+// squared distance, distance and direction, and for each boid-like Tumbit
+// its nearest visible neighbours and the sums of its crowd's pull.
+//
+// It is compiled twice, four lanes to an instruction (SSE2, any x86-64) and
+// eight (AVX2), from the same source (neighbour_rows_impl.h). Each lane is
+// an ordinary IEEE operation and every sum keeps its order, so both give
+// the same bits; the eight-lane one is taken where the processor has it.
+// The wide copy is compiled with other instruction-set flags than the rest
+// of the program, so it touches nothing but these arrays: no inline
+// function shared with other files, whose one linked copy could then be
+// the wide one.
+
+#include <cstdint>
+
+namespace tumbits {
+
+// Order positions, padded to a whole number of eight-lane groups. The rows
+// in the records are padded as well (kNeighbourRow); whole groups are
+// stored into them.
+inline constexpr int kRowSlots = 27;
+inline constexpr int kPaddedRow = 32;
+
+struct NeighbourRowsInput {
+  int n = 0;
+  bool threeD = false;
+  // Every coordinate difference is at most 16384: squares fit 32 bits.
+  bool small = false;
+  // Per axis the world's extent where it wraps (0 where it does not), and
+  // half of it.
+  int32_t extent[3] = {};
+  int32_t half[3] = {};
+  // By order position; the padding holds zeros.
+  int32_t x[kPaddedRow] = {}, y[kPaddedRow] = {}, z[kPaddedRow] = {};
+  // -1 at a boid-like position, 0 at a Turmite and in the padding.
+  int32_t boidMask[kPaddedRow] = {};
+  int32_t colony[kPaddedRow] = {};
+  // Of the boid-like positions: heading and the cosine of the view.
+  double headingX[kPaddedRow] = {}, headingY[kPaddedRow] = {}, headingZ[kPaddedRow] = {};
+  float viewCosine[kPaddedRow] = {};
+  // Each position's own rows in its record, kPaddedRow entries each.
+  float* squared[kRowSlots] = {};
+  float* distance[kRowSlots] = {};
+  float* directionX[kRowSlots] = {};
+  float* directionY[kRowSlots] = {};
+  float* directionZ[kRowSlots] = {};
+};
+
+struct NeighbourRowsOutput {
+  // For each boid-like position: the nearest and second-nearest visible
+  // neighbour by order position (-1: nobody) and their distances, and the
+  // crowd's summed weight and weighted directions.
+  int32_t nearest[kPaddedRow] = {};
+  int32_t second[kPaddedRow] = {};
+  float nearestDistance[kPaddedRow] = {};
+  float secondDistance[kPaddedRow] = {};
+  float weightSum[kPaddedRow] = {};
+  float pullX[kPaddedRow] = {}, pullY[kPaddedRow] = {}, pullZ[kPaddedRow] = {};
+};
+
+void neighbourRowsFourLanes(const NeighbourRowsInput& in, NeighbourRowsOutput& out);
+// Only where the processor has AVX2 (eightLaneRowsAvailable).
+void neighbourRowsEightLanes(const NeighbourRowsInput& in, NeighbourRowsOutput& out);
+bool eightLaneRowsAvailable();
+
+}  // namespace tumbits

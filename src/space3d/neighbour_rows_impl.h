@@ -1,0 +1,370 @@
+// The body of neighbourRowsFourLanes and neighbourRowsEightLanes (see
+// neighbour_rows.h). The including file defines TUMBITS_ROW_LANES (4 or 8)
+// and the name of the entry point, TUMBITS_ROW_ENTRY. Everything here has
+// internal linkage.
+//
+// Arithmetic note. The geometry is defined with Vector3 arithmetic, which
+// computes in double and rounds each result to float. For a single +, -, x,
+// / or square root of floats that is exactly the float operation itself
+// (the double result rounds to the same float), so the per-pair work below
+// uses plain float operations, a lane per pair. Only a dot product, which
+// rounds once after three products and two sums, needs double lanes.
+
+#include <cstdint>
+
+#if defined(__AVX2__) || defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+#include "space3d/neighbour_geometry.h"
+#include "space3d/neighbour_rows.h"
+
+#if !defined(TUMBITS_ROW_LANES) || !defined(TUMBITS_ROW_ENTRY)
+#error "define TUMBITS_ROW_LANES and TUMBITS_ROW_ENTRY before including this file"
+#endif
+
+namespace tumbits {
+namespace {
+
+constexpr int W = TUMBITS_ROW_LANES;
+static_assert(W == 4 || W == 8, "four or eight lanes");
+static_assert(kPaddedRow % W == 0, "rows are whole groups");
+
+typedef float FloatV __attribute__((vector_size(4 * W)));
+typedef int32_t IntV __attribute__((vector_size(4 * W)));
+typedef double DoubleV __attribute__((vector_size(8 * W)));
+
+template <typename V, typename S>
+[[gnu::always_inline]] inline V splat(S v) {
+  if constexpr (S(0.5) == S(0)) {
+    // An integer: adding it to zeros broadcasts it in one instruction.
+    return V{} + v;
+  } else {
+    // Floats are only splatted from constants (0 + -0 would lose a sign).
+    V r;
+    for (int k = 0; k < W; ++k) r[k] = v;
+    return r;
+  }
+}
+
+template <typename V, typename S>
+[[gnu::always_inline]] inline V load(const S* from) {
+  V v;
+  __builtin_memcpy(&v, from, sizeof v);
+  return v;
+}
+
+template <typename V, typename S>
+[[gnu::always_inline]] inline void store(S* to, V v) {
+  __builtin_memcpy(to, &v, sizeof v);
+}
+
+[[gnu::always_inline]] inline IntV lanes() {
+  IntV r;
+  for (int k = 0; k < W; ++k) r[k] = k;
+  return r;
+}
+
+[[gnu::always_inline]] inline FloatV sqrtV(FloatV v) {
+#if TUMBITS_ROW_LANES == 8
+  return __builtin_bit_cast(FloatV, _mm256_sqrt_ps(__builtin_bit_cast(__m256, v)));
+#elif defined(__SSE2__)
+  return __builtin_bit_cast(FloatV, _mm_sqrt_ps(__builtin_bit_cast(__m128, v)));
+#else
+  for (int k = 0; k < W; ++k) v[k] = __builtin_sqrtf(v[k]);
+  return v;
+#endif
+}
+
+// One bit per lane where the mask is set.
+[[gnu::always_inline]] inline unsigned bitsOf(IntV mask) {
+#if TUMBITS_ROW_LANES == 8
+  return static_cast<unsigned>(_mm256_movemask_ps(__builtin_bit_cast(__m256, mask)));
+#elif defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_ps(__builtin_bit_cast(__m128, mask)));
+#else
+  unsigned b = 0;
+  for (int k = 0; k < W; ++k) b |= (mask[k] != 0 ? 1u : 0u) << k;
+  return b;
+#endif
+}
+
+// a where the mask is set, b elsewhere. Spelled out because the vector
+// "?:" also normalises its mask to 0 and -1 first, which costs two
+// instructions more without a blend instruction.
+[[gnu::always_inline]] inline IntV select(IntV mask, IntV a, IntV b) {
+#if TUMBITS_ROW_LANES == 8
+  return __builtin_bit_cast(
+      IntV, _mm256_blendv_ps(__builtin_bit_cast(__m256, b), __builtin_bit_cast(__m256, a),
+                             __builtin_bit_cast(__m256, mask)));
+#else
+  return (a & mask) | (b & ~mask);
+#endif
+}
+
+[[gnu::always_inline]] inline FloatV select(IntV mask, FloatV a, FloatV b) {
+  return __builtin_bit_cast(FloatV,
+                            select(mask, __builtin_bit_cast(IntV, a), __builtin_bit_cast(IntV, b)));
+}
+
+// The shorter way across a wrapped axis; an extent of 0 leaves every
+// difference as it is. A difference of exactly half the extent keeps its
+// sign, so the rule is odd: Q's difference toward P is exactly the negated
+// one of P toward Q. Written without branches: in a flock that straddles
+// the seam they would be mispredicted half of the time.
+[[gnu::always_inline]] inline IntV wrapDelta(IntV d, IntV extent, IntV half) {
+  // Comparisons give -1 in a lane where they hold: a mask, not a factor.
+  return d + (extent & (d < -half)) - (extent & (d > half));
+}
+
+struct Relations {
+  FloatV squared, distance, x, y, z;
+};
+
+struct Origin {
+  IntV x, y, z;
+};
+
+struct Wrap {
+  IntV extent[3], half[3];
+};
+
+// The relations of one position (the origin) to positions q0..q0+W-1.
+// In a lane that is "mirrored" the pair belongs to the other side: it
+// divides the negated difference and negates the quotient, which gives the
+// other side's direction negated, zeros with their sign included.
+template <bool kSmall, bool kThreeD>
+[[gnu::always_inline]] inline Relations relate(const NeighbourRowsInput& in, const Wrap& wr,
+                                               const Origin& o, int q0, IntV mirrored) {
+  IntV dx = wrapDelta(load<IntV>(in.x + q0) - o.x, wr.extent[0], wr.half[0]);
+  IntV dy = wrapDelta(load<IntV>(in.y + q0) - o.y, wr.extent[1], wr.half[1]);
+  IntV dz = kThreeD ? wrapDelta(load<IntV>(in.z + q0) - o.z, wr.extent[2], wr.half[2]) : IntV{};
+
+  // The squared length of an integer difference is exact as an integer, and
+  // one rounding to float gives what the dot product of the difference with
+  // itself gives.
+  Relations r;
+  if (kSmall) {
+#if TUMBITS_ROW_LANES == 8
+    r.squared = __builtin_convertvector(dx * dx + dy * dy + dz * dz, FloatV);
+#elif defined(__SSE2__)
+    // SSE2 has no 32-bit lane multiply, but the differences fit 16 bits,
+    // so pairs of squares are one multiply-add: (dx, dy) interleaved, then
+    // (dz, 0).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i xy16 =
+        _mm_packs_epi32(__builtin_bit_cast(__m128i, dx), __builtin_bit_cast(__m128i, dy));
+    const __m128i xy = _mm_unpacklo_epi16(xy16, _mm_unpackhi_epi64(xy16, xy16));
+    __m128i sum = _mm_madd_epi16(xy, xy);
+    if (kThreeD) {
+      const __m128i z =
+          _mm_unpacklo_epi16(_mm_packs_epi32(__builtin_bit_cast(__m128i, dz), zero), zero);
+      sum = _mm_add_epi32(sum, _mm_madd_epi16(z, z));
+    }
+    r.squared = __builtin_bit_cast(FloatV, _mm_cvtepi32_ps(sum));
+#else
+    r.squared = __builtin_convertvector(dx * dx + dy * dy + dz * dz, FloatV);
+#endif
+  } else {
+    // Coordinates far outside any world: exact in 64 bits, lane by lane.
+    for (int k = 0; k < W; ++k) {
+      r.squared[k] = static_cast<float>(int64_t{dx[k]} * dx[k] + int64_t{dy[k]} * dy[k] +
+                                        int64_t{dz[k]} * dz[k]);
+    }
+  }
+  r.distance = sqrtV(r.squared);
+  // A distance is 0 or at least 1. At 0 the direction is the difference
+  // itself, (0, 0, 0), which dividing by 1 leaves as it is.
+  const FloatV divisor = select(r.distance > 1e-6f, r.distance, splat<FloatV>(1.0f));
+  dx = (dx ^ mirrored) - mirrored;
+  dy = (dy ^ mirrored) - mirrored;
+  const IntV sign = mirrored & splat<IntV>(INT32_MIN);
+  r.x = __builtin_bit_cast(
+      FloatV, __builtin_bit_cast(IntV, __builtin_convertvector(dx, FloatV) / divisor) ^ sign);
+  r.y = __builtin_bit_cast(
+      FloatV, __builtin_bit_cast(IntV, __builtin_convertvector(dy, FloatV) / divisor) ^ sign);
+  if (kThreeD) {
+    dz = (dz ^ mirrored) - mirrored;
+    r.z = __builtin_bit_cast(
+        FloatV, __builtin_bit_cast(IntV, __builtin_convertvector(dz, FloatV) / divisor) ^ sign);
+  } else {
+    // +0 divided by a positive divisor is +0, negated -0: the sign alone.
+    r.z = __builtin_bit_cast(FloatV, sign);
+  }
+  return r;
+}
+
+// A whole group into a record's rows at q0.
+[[gnu::always_inline]] inline void storeGroup(const NeighbourRowsInput& in, int p, int q0,
+                                              const Relations& r) {
+  store(in.squared[p] + q0, r.squared);
+  store(in.distance[p] + q0, r.distance);
+  store(in.directionX[p] + q0, r.x);
+  store(in.directionY[p] + q0, r.y);
+  store(in.directionZ[p] + q0, r.z);
+}
+
+// The lanes of a group that are set in `only`, below `count`, one by one.
+[[gnu::always_inline]] inline void storeLanes(const NeighbourRowsInput& in, int p, int q0,
+                                              const Relations& r, int count, unsigned only) {
+  for (int k = 0; k < count; ++k) {
+    if (!(only >> k & 1u)) continue;
+    const int q = q0 + k;
+    in.squared[p][q] = r.squared[k];
+    in.distance[p][q] = r.distance[k];
+    in.directionX[p][q] = r.x[k];
+    in.directionY[p][q] = r.y[k];
+    in.directionZ[p][q] = r.z[k];
+  }
+}
+
+// Step 1 for the position p: its row of relations. A boid-like position
+// keeps one to every other position, a Turmite only to the boid-like ones
+// (the rest of its row, and everybody's own entry, hold what they held).
+//
+// Each relation is worked out by the side that owns the pair - the earlier
+// of two boid-like Tumbits, the boid-like one of a pair with a Turmite - and
+// the other side holds its negation. Every row is computed here from its own
+// side, which gives the same bits: the distances do not depend on the side,
+// and a mirrored lane gives the owner's direction negated.
+template <bool kSmall, bool kThreeD>
+void relateRow(const NeighbourRowsInput& in, const Wrap& wr, int p) {
+  const int n = in.n;
+  const Origin o{splat<IntV>(in.x[p]), splat<IntV>(in.y[p]), splat<IntV>(in.z[p])};
+
+  if (!in.boidMask[p]) {
+    // A Turmite's relations all belong to the boid-like side.
+    for (int q0 = 0; q0 < n; q0 += W) {
+      const unsigned boids = bitsOf(load<IntV>(in.boidMask + q0));
+      if (!boids) continue;
+      const Relations r = relate<kSmall, kThreeD>(in, wr, o, q0, splat<IntV>(-1));
+      storeLanes(in, p, q0, r, n - q0 < W ? n - q0 : W, boids);
+    }
+    return;
+  }
+
+  const float ownSquared = in.squared[p][p];
+  const float ownDistance = in.distance[p][p];
+  const float ownX = in.directionX[p][p];
+  const float ownY = in.directionY[p][p];
+  const float ownZ = in.directionZ[p][p];
+  const IntV before = splat<IntV>(p);
+  IntV lane = lanes();
+  // Whole groups, into the padding of the rows as well.
+  for (int q0 = 0; q0 < n; q0 += W, lane += W) {
+    const IntV mirrored = load<IntV>(in.boidMask + q0) & (lane < before);
+    const Relations r = relate<kSmall, kThreeD>(in, wr, o, q0, mirrored);
+    storeGroup(in, p, q0, r);
+  }
+  // The row was stored whole, its own entry with it.
+  in.squared[p][p] = ownSquared;
+  in.distance[p][p] = ownDistance;
+  in.directionX[p][p] = ownX;
+  in.directionY[p][p] = ownY;
+  in.directionZ[p][p] = ownZ;
+}
+
+// Step 2 for the boid-like positions p0..p0+W-1, a lane each: their nearest
+// visible neighbours and the pull of their own crowds, from the rows of
+// the others (Q's relation to P is P's to Q with the direction negated).
+//
+// Each lane goes through the others in order, as the description of the
+// search has it: the view test is inclusive (a neighbour right on the edge
+// of the view is seen), comparisons are strict, so of equal distances the
+// earlier position wins, and a neighbour nearer than the second but not the
+// nearest becomes the second. The second is worked out in every lane; only
+// those that track one keep it. The crowd is every colony mate, seen or
+// not, weighted by the inverse square of its distance; a mate on the very
+// same spot has no direction and weight 0, which adds nothing to sums that
+// start at +0 (they never become -0), so it costs no branch.
+template <bool kThreeD>
+void searchGroup(const NeighbourRowsInput& in, NeighbourRowsOutput& out, int p0) {
+  const int n = in.n;
+  const IntV self = lanes() + p0;
+  const IntV searching = load<IntV>(in.boidMask + p0);
+  const IntV colony = load<IntV>(in.colony + p0);
+  const FloatV viewCosine = load<FloatV>(in.viewCosine + p0);
+  DoubleV hx, hy, hz;
+  for (int k = 0; k < W; ++k) {
+    hx[k] = in.headingX[p0 + k];
+    hy[k] = in.headingY[p0 + k];
+    hz[k] = in.headingZ[p0 + k];
+  }
+  const FloatV nobody = splat<FloatV>(kNobodyDistance);
+  const FloatV one = splat<FloatV>(1.0f);
+  const FloatV zero = splat<FloatV>(0.0f);
+  const IntV signBit = splat<IntV>(INT32_MIN);
+
+  FloatV nearestDistance = nobody, secondDistance = nobody;
+  IntV nearest = splat<IntV>(-1), second = splat<IntV>(-1);
+  FloatV weightSum = zero, pullX = zero, pullY = zero, pullZ = zero;
+
+  IntV qv = IntV{};
+  for (int q = 0; q < n; ++q, qv += 1) {
+    // Q's rows hold its relations to every P this search keeps (what the
+    // other lanes read is not used).
+    const FloatV r = load<FloatV>(in.distance[q] + p0);
+    const FloatV squared = load<FloatV>(in.squared[q] + p0);
+    const FloatV x = __builtin_bit_cast(FloatV, load<IntV>(in.directionX[q] + p0) ^ signBit);
+    const FloatV y = __builtin_bit_cast(FloatV, load<IntV>(in.directionY[q] + p0) ^ signBit);
+    const FloatV z =
+        kThreeD ? __builtin_bit_cast(FloatV, load<IntV>(in.directionZ[q] + p0) ^ signBit) : zero;
+    const IntV other = searching & (self != qv);
+
+    DoubleV dot =
+        __builtin_convertvector(x, DoubleV) * hx + __builtin_convertvector(y, DoubleV) * hy;
+    // Flat, every depth term is a zero; adding one could change at most the
+    // sign of a zero sum, which the comparison does not see.
+    if (kThreeD) dot = dot + __builtin_convertvector(z, DoubleV) * hz;
+    const IntV seen = __builtin_convertvector(dot, FloatV) >= viewCosine;
+
+    const IntV taken = other & seen & (r < secondDistance);
+    const IntV closest = taken & (r < nearestDistance);
+    secondDistance = select(taken, select(closest, nearestDistance, r), secondDistance);
+    second = select(taken, select(closest, nearest, qv), second);
+    nearestDistance = select(closest, r, nearestDistance);
+    nearest = select(closest, qv, nearest);
+
+    const IntV mate = other & (colony == splat<IntV>(in.colony[q])) & (squared > 1e-6f);
+    const FloatV weight = select(mate, one / select(mate, squared, one), zero);
+    weightSum += weight;
+    pullX += weight * x;
+    pullY += weight * y;
+    // Flat, each term is a zero and the sum stays +0.
+    if (kThreeD) pullZ += weight * z;
+  }
+
+  store(out.nearest + p0, nearest);
+  store(out.second + p0, second);
+  store(out.nearestDistance + p0, nearestDistance);
+  store(out.secondDistance + p0, secondDistance);
+  store(out.weightSum + p0, weightSum);
+  store(out.pullX + p0, pullX);
+  store(out.pullY + p0, pullY);
+  store(out.pullZ + p0, pullZ);
+}
+
+template <bool kSmall, bool kThreeD>
+void relateAndSearch(const NeighbourRowsInput& in, NeighbourRowsOutput& out) {
+  Wrap wr;
+  for (int c = 0; c < 3; ++c) {
+    wr.extent[c] = splat<IntV>(in.extent[c]);
+    wr.half[c] = splat<IntV>(in.half[c]);
+  }
+  for (int p = 0; p < in.n; ++p) relateRow<kSmall, kThreeD>(in, wr, p);
+  for (int p0 = 0; p0 < in.n; p0 += W) {
+    if (bitsOf(load<IntV>(in.boidMask + p0))) searchGroup<kThreeD>(in, out, p0);
+  }
+}
+
+}  // namespace
+
+void TUMBITS_ROW_ENTRY(const NeighbourRowsInput& in, NeighbourRowsOutput& out) {
+  if (in.small) {
+    in.threeD ? relateAndSearch<true, true>(in, out) : relateAndSearch<true, false>(in, out);
+  } else {
+    in.threeD ? relateAndSearch<false, true>(in, out) : relateAndSearch<false, false>(in, out);
+  }
+}
+
+}  // namespace tumbits
