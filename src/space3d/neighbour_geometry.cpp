@@ -1,7 +1,5 @@
 #include "space3d/neighbour_geometry.h"
 
-#include <cmath>
-
 #include "core/model.h"
 #include "core/subsystem_calls.h"
 #include "space3d/neighbour_rows.h"
@@ -10,22 +8,6 @@ namespace tumbits {
 namespace {
 
 static_assert(kRowSlots == kSlots && kPaddedRow == kNeighbourRow, "a row entry for every slot");
-
-// dot() and Vector3::normalize() with exactly their arithmetic.
-inline float dotHere(const Vector3& a, const Vector3& b) {
-  return static_cast<float>(static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
-                            static_cast<double>(a.z) * b.z);
-}
-
-inline Vector3 normalizedHere(Vector3 v) {
-  const float r = static_cast<float>(std::sqrt(static_cast<double>(dotHere(v, v))));
-  if (static_cast<double>(r) >= 1e-6) {
-    v.x = static_cast<float>(static_cast<double>(v.x) / r);
-    v.y = static_cast<float>(static_cast<double>(v.y) / r);
-    v.z = static_cast<float>(static_cast<double>(v.z) / r);
-  }
-  return v;
-}
 
 // Differences this small keep the squared length below 2^31.
 constexpr int kSmallDelta = 16384;
@@ -68,6 +50,15 @@ void computeNeighbourGeometry(Model& m, GeometryLanes lanes) {
     if (i == 0 || in.z[i] < lowZ) lowZ = in.z[i];
     if (i == 0 || in.z[i] > highZ) highZ = in.z[i];
   }
+  for (int i = n; i < kPaddedRow; ++i) {
+    in.x[i] = n > 0 ? in.x[0] : 0;
+    in.y[i] = n > 0 ? in.y[0] : 0;
+    in.z[i] = n > 0 ? in.z[0] : 0;
+    in.boidMask[i] = 0;
+    in.colony[i] = kNoColony;
+    in.headingX[i] = in.headingY[i] = in.headingZ[i] = 0.0;
+    in.viewCosine[i] = 0.0f;
+  }
   // Wrapping only shortens differences, so the spread bounds them all.
   in.small =
       highX - lowX <= kSmallDelta && highY - lowY <= kSmallDelta && highZ - lowZ <= kSmallDelta;
@@ -95,13 +86,7 @@ void computeNeighbourGeometry(Model& m, GeometryLanes lanes) {
       P.secondNearest = out.second[p] >= 0 ? tumbit[out.second[p]] : &P;
       P.secondDistance = out.secondDistance[p];
     }
-    const float weightSum = out.weightSum[p];
-    Vector3 centre;
-    if (weightSum > 1e-6) {
-      centre =
-          Vector3(out.pullX[p] / weightSum, out.pullY[p] / weightSum, out.pullZ[p] / weightSum);
-    }
-    P.flockCentre = normalizedHere(centre);
+    P.flockCentre = Vector3(out.centreX[p], out.centreY[p], out.centreZ[p]);
   }
 }
 

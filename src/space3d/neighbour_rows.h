@@ -22,41 +22,45 @@ namespace tumbits {
 inline constexpr int kRowSlots = 27;
 inline constexpr int kPaddedRow = 32;
 
+// Filled whole by the caller every time (no member starts with a value):
+// the geometry runs every cycle, and clearing some kilobytes first would be
+// a tenth of its cost.
 struct NeighbourRowsInput {
-  int n = 0;
-  bool threeD = false;
+  int n;
+  bool threeD;
   // Every coordinate difference is at most 16384: squares fit 32 bits.
-  bool small = false;
+  bool small;
   // Per axis the world's extent where it wraps (0 where it does not), and
   // half of it.
-  int32_t extent[3] = {};
-  int32_t half[3] = {};
-  // By order position; the padding holds zeros.
-  int32_t x[kPaddedRow] = {}, y[kPaddedRow] = {}, z[kPaddedRow] = {};
+  int32_t extent[3];
+  int32_t half[3];
+  // By order position. The padding stands where position 0 stands, so that
+  // its differences are as small as the others.
+  int32_t x[kPaddedRow], y[kPaddedRow], z[kPaddedRow];
   // -1 at a boid-like position, 0 at a Turmite and in the padding.
-  int32_t boidMask[kPaddedRow] = {};
-  int32_t colony[kPaddedRow] = {};
-  // Of the boid-like positions: heading and the cosine of the view.
-  double headingX[kPaddedRow] = {}, headingY[kPaddedRow] = {}, headingZ[kPaddedRow] = {};
-  float viewCosine[kPaddedRow] = {};
+  int32_t boidMask[kPaddedRow];
+  int32_t colony[kPaddedRow];
+  // Heading and the cosine of the view (any values in the padding).
+  double headingX[kPaddedRow], headingY[kPaddedRow], headingZ[kPaddedRow];
+  float viewCosine[kPaddedRow];
   // Each position's own rows in its record, kPaddedRow entries each.
-  float* squared[kRowSlots] = {};
-  float* distance[kRowSlots] = {};
-  float* directionX[kRowSlots] = {};
-  float* directionY[kRowSlots] = {};
-  float* directionZ[kRowSlots] = {};
+  float* squared[kRowSlots];
+  float* distance[kRowSlots];
+  float* directionX[kRowSlots];
+  float* directionY[kRowSlots];
+  float* directionZ[kRowSlots];
 };
 
+// Written for the boid-like positions only.
 struct NeighbourRowsOutput {
-  // For each boid-like position: the nearest and second-nearest visible
-  // neighbour by order position (-1: nobody) and their distances, and the
-  // crowd's summed weight and weighted directions.
-  int32_t nearest[kPaddedRow] = {};
-  int32_t second[kPaddedRow] = {};
-  float nearestDistance[kPaddedRow] = {};
-  float secondDistance[kPaddedRow] = {};
-  float weightSum[kPaddedRow] = {};
-  float pullX[kPaddedRow] = {}, pullY[kPaddedRow] = {}, pullZ[kPaddedRow] = {};
+  // The nearest and second-nearest visible neighbour by order position
+  // (-1: nobody) and their distances.
+  int32_t nearest[kPaddedRow];
+  int32_t second[kPaddedRow];
+  float nearestDistance[kPaddedRow];
+  float secondDistance[kPaddedRow];
+  // The unit direction toward the crowd (0, 0, 0 without one).
+  float centreX[kPaddedRow], centreY[kPaddedRow], centreZ[kPaddedRow];
 };
 
 void neighbourRowsFourLanes(const NeighbourRowsInput& in, NeighbourRowsOutput& out);

@@ -76,6 +76,25 @@ template <typename V, typename S>
 #endif
 }
 
+// In place: without AVX a vector of this size is not returned in registers.
+[[gnu::always_inline]] inline void takeSquareRoot(DoubleV& v) {
+#if TUMBITS_ROW_LANES == 8
+  __m256d half[2];
+  __builtin_memcpy(half, &v, sizeof v);
+  half[0] = _mm256_sqrt_pd(half[0]);
+  half[1] = _mm256_sqrt_pd(half[1]);
+  __builtin_memcpy(&v, half, sizeof v);
+#elif defined(__SSE2__)
+  __m128d half[2];
+  __builtin_memcpy(half, &v, sizeof v);
+  half[0] = _mm_sqrt_pd(half[0]);
+  half[1] = _mm_sqrt_pd(half[1]);
+  __builtin_memcpy(&v, half, sizeof v);
+#else
+  for (int k = 0; k < W; ++k) v[k] = __builtin_sqrt(v[k]);
+#endif
+}
+
 // One bit per lane where the mask is set.
 [[gnu::always_inline]] inline unsigned bitsOf(IntV mask) {
 #if TUMBITS_ROW_LANES == 8
@@ -194,27 +213,40 @@ template <bool kSmall, bool kThreeD>
   return r;
 }
 
-// A whole group into a record's rows at q0.
-[[gnu::always_inline]] inline void storeGroup(const NeighbourRowsInput& in, int p, int q0,
-                                              const Relations& r) {
-  store(in.squared[p] + q0, r.squared);
-  store(in.distance[p] + q0, r.distance);
-  store(in.directionX[p] + q0, r.x);
-  store(in.directionY[p] + q0, r.y);
-  store(in.directionZ[p] + q0, r.z);
+// One record's rows, read out of the input once: stores into the rows
+// could otherwise be taken to change the pointers.
+struct Rows {
+  float* __restrict squared;
+  float* __restrict distance;
+  float* __restrict x;
+  float* __restrict y;
+  float* __restrict z;
+};
+
+[[gnu::always_inline]] inline Rows rowsOf(const NeighbourRowsInput& in, int p) {
+  return Rows{in.squared[p], in.distance[p], in.directionX[p], in.directionY[p], in.directionZ[p]};
+}
+
+// A whole group into the rows at q0.
+[[gnu::always_inline]] inline void storeGroup(const Rows& rows, int q0, const Relations& r) {
+  store(rows.squared + q0, r.squared);
+  store(rows.distance + q0, r.distance);
+  store(rows.x + q0, r.x);
+  store(rows.y + q0, r.y);
+  store(rows.z + q0, r.z);
 }
 
 // The lanes of a group that are set in `only`, below `count`, one by one.
-[[gnu::always_inline]] inline void storeLanes(const NeighbourRowsInput& in, int p, int q0,
-                                              const Relations& r, int count, unsigned only) {
+[[gnu::always_inline]] inline void storeLanes(const Rows& rows, int q0, const Relations& r,
+                                              int count, unsigned only) {
   for (int k = 0; k < count; ++k) {
     if (!(only >> k & 1u)) continue;
     const int q = q0 + k;
-    in.squared[p][q] = r.squared[k];
-    in.distance[p][q] = r.distance[k];
-    in.directionX[p][q] = r.x[k];
-    in.directionY[p][q] = r.y[k];
-    in.directionZ[p][q] = r.z[k];
+    rows.squared[q] = r.squared[k];
+    rows.distance[q] = r.distance[k];
+    rows.x[q] = r.x[k];
+    rows.y[q] = r.y[k];
+    rows.z[q] = r.z[k];
   }
 }
 
@@ -231,6 +263,7 @@ template <bool kSmall, bool kThreeD>
 void relateRow(const NeighbourRowsInput& in, const Wrap& wr, int p) {
   const int n = in.n;
   const Origin o{splat<IntV>(in.x[p]), splat<IntV>(in.y[p]), splat<IntV>(in.z[p])};
+  const Rows rows = rowsOf(in, p);
 
   if (!in.boidMask[p]) {
     // A Turmite's relations all belong to the boid-like side.
@@ -238,30 +271,30 @@ void relateRow(const NeighbourRowsInput& in, const Wrap& wr, int p) {
       const unsigned boids = bitsOf(load<IntV>(in.boidMask + q0));
       if (!boids) continue;
       const Relations r = relate<kSmall, kThreeD>(in, wr, o, q0, splat<IntV>(-1));
-      storeLanes(in, p, q0, r, n - q0 < W ? n - q0 : W, boids);
+      storeLanes(rows, q0, r, n - q0 < W ? n - q0 : W, boids);
     }
     return;
   }
 
-  const float ownSquared = in.squared[p][p];
-  const float ownDistance = in.distance[p][p];
-  const float ownX = in.directionX[p][p];
-  const float ownY = in.directionY[p][p];
-  const float ownZ = in.directionZ[p][p];
+  const float ownSquared = rows.squared[p];
+  const float ownDistance = rows.distance[p];
+  const float ownX = rows.x[p];
+  const float ownY = rows.y[p];
+  const float ownZ = rows.z[p];
   const IntV before = splat<IntV>(p);
   IntV lane = lanes();
   // Whole groups, into the padding of the rows as well.
   for (int q0 = 0; q0 < n; q0 += W, lane += W) {
     const IntV mirrored = load<IntV>(in.boidMask + q0) & (lane < before);
     const Relations r = relate<kSmall, kThreeD>(in, wr, o, q0, mirrored);
-    storeGroup(in, p, q0, r);
+    storeGroup(rows, q0, r);
   }
   // The row was stored whole, its own entry with it.
-  in.squared[p][p] = ownSquared;
-  in.distance[p][p] = ownDistance;
-  in.directionX[p][p] = ownX;
-  in.directionY[p][p] = ownY;
-  in.directionZ[p][p] = ownZ;
+  rows.squared[p] = ownSquared;
+  rows.distance[p] = ownDistance;
+  rows.x[p] = ownX;
+  rows.y[p] = ownY;
+  rows.z[p] = ownZ;
 }
 
 // Step 2 for the boid-like positions p0..p0+W-1, a lane each: their nearest
@@ -338,10 +371,32 @@ void searchGroup(const NeighbourRowsInput& in, NeighbourRowsOutput& out, int p0)
   store(out.second + p0, second);
   store(out.nearestDistance + p0, nearestDistance);
   store(out.secondDistance + p0, secondDistance);
-  store(out.weightSum + p0, weightSum);
-  store(out.pullX + p0, pullX);
-  store(out.pullY + p0, pullY);
-  store(out.pullZ + p0, pullZ);
+
+  // The crowd's direction: the weighted mean, made a unit vector with
+  // Vector3's arithmetic (the length rounded to float; each quotient of a
+  // float by a float is the same whether divided in double or in float).
+  // Its two tests compare a float with the double 1e-6, which lies between
+  // 1e-6f and the next float: "above 1e-6f" says the same.
+  static_assert(static_cast<double>(1e-6f) < 1e-6 &&
+                    static_cast<double>(
+                        __builtin_bit_cast(float, __builtin_bit_cast(uint32_t, 1e-6f) + 1u)) > 1e-6,
+                "1e-6 lies between two floats");
+  const IntV crowd = weightSum > 1e-6f;
+  const FloatV cx = select(crowd, pullX / weightSum, zero);
+  const FloatV cy = select(crowd, pullY / weightSum, zero);
+  const FloatV cz = select(crowd, pullZ / weightSum, zero);
+  const DoubleV dx = __builtin_convertvector(cx, DoubleV);
+  const DoubleV dy = __builtin_convertvector(cy, DoubleV);
+  const DoubleV dz = __builtin_convertvector(cz, DoubleV);
+  const FloatV lengthSquared = __builtin_convertvector(dx * dx + dy * dy + dz * dz, FloatV);
+  DoubleV root = __builtin_convertvector(lengthSquared, DoubleV);
+  takeSquareRoot(root);
+  const FloatV length = __builtin_convertvector(root, FloatV);
+  const DoubleV by = __builtin_convertvector(length, DoubleV);
+  const IntV farEnough = length > 1e-6f;
+  store(out.centreX + p0, select(farEnough, __builtin_convertvector(dx / by, FloatV), cx));
+  store(out.centreY + p0, select(farEnough, __builtin_convertvector(dy / by, FloatV), cy));
+  store(out.centreZ + p0, select(farEnough, __builtin_convertvector(dz / by, FloatV), cz));
 }
 
 template <bool kSmall, bool kThreeD>
