@@ -12,6 +12,7 @@
 #include "core/rng.h"
 #include "core/tool_actions.h"
 #include "core/world.h"
+#include "space3d/neighbour_rows.h"
 
 namespace tumbits {
 
@@ -26,18 +27,6 @@ struct SlotBlocks {
   uint16_t turnHistogram[kMaxDirections] = {};
 };
 
-// A slot's relations to the others, worked out every cycle while boid-like
-// kinds fly. The rows of all slots lie side by side, apart from the large
-// slot blocks: the geometry goes through all of them each cycle, and spread
-// a slot block apart they fell on the same few cache sets.
-struct alignas(64) NeighbourRows {
-  float distances[kNeighbourRow] = {};
-  float squaredDistances[kNeighbourRow] = {};
-  float directionX[kNeighbourRow] = {};
-  float directionY[kNeighbourRow] = {};
-  float directionZ[kNeighbourRow] = {};
-};
-
 struct Model {
   Model();
   Model(const Model&) = delete;
@@ -47,6 +36,9 @@ struct Model {
   Colony colonies[kColonies];
   Tumbit tumbits[kSlots];
   SlotBlocks blocks[kSlots];
+  // Apart from the large slot blocks, side by side: the geometry goes
+  // through all of them each cycle, and a slot block apart they fell on the
+  // same few cache sets.
   NeighbourRows neighbourRows[kSlots];
   Rng rng;
   GraphHistory graph;

@@ -1,5 +1,7 @@
 #include "space3d/neighbour_geometry.h"
 
+#include <algorithm>
+
 #include "core/model.h"
 #include "core/subsystem_calls.h"
 #include "space3d/neighbour_rows.h"
@@ -21,14 +23,16 @@ void computeNeighbourGeometry(Model& m) {
 void computeNeighbourGeometry(Model& m, GeometryLanes lanes) {
   const World& w = m.world;
   const int n = w.population;
+  if (n == 0) return;
   Tumbit* tumbit[kSlots];
   NeighbourRowsInput in;
   in.n = n;
   in.threeD = w.threeD != 0;
-  int lowX = 0, highX = 0, lowY = 0, highY = 0, lowZ = 0, highZ = 0;
+  in.rows = m.neighbourRows;
   for (int i = 0; i < n; ++i) {
     Tumbit& t = m.atOrder(i);
     tumbit[i] = &t;
+    in.slot[i] = t.slot;
     in.x[i] = t.position.x;
     in.y[i] = t.position.y;
     in.z[i] = t.position.z;
@@ -38,26 +42,26 @@ void computeNeighbourGeometry(Model& m, GeometryLanes lanes) {
     in.headingY[i] = t.velocity.y;
     in.headingZ[i] = t.velocity.z;
     in.viewCosine[i] = t.viewCosine;
-    in.squared[i] = t.neighbourSquaredDistances;
-    in.distance[i] = t.neighbourDistances;
-    in.directionX[i] = t.neighbourDirections.x;
-    in.directionY[i] = t.neighbourDirections.y;
-    in.directionZ[i] = t.neighbourDirections.z;
-    if (i == 0 || in.x[i] < lowX) lowX = in.x[i];
-    if (i == 0 || in.x[i] > highX) highX = in.x[i];
-    if (i == 0 || in.y[i] < lowY) lowY = in.y[i];
-    if (i == 0 || in.y[i] > highY) highY = in.y[i];
-    if (i == 0 || in.z[i] < lowZ) lowZ = in.z[i];
-    if (i == 0 || in.z[i] > highZ) highZ = in.z[i];
+  }
+  int lowX = in.x[0], highX = in.x[0], lowY = in.y[0], highY = in.y[0];
+  int lowZ = in.z[0], highZ = in.z[0];
+  for (int i = 1; i < n; ++i) {
+    lowX = std::min(lowX, in.x[i]);
+    highX = std::max(highX, in.x[i]);
+    lowY = std::min(lowY, in.y[i]);
+    highY = std::max(highY, in.y[i]);
+    lowZ = std::min(lowZ, in.z[i]);
+    highZ = std::max(highZ, in.z[i]);
   }
   for (int i = n; i < kPaddedRow; ++i) {
-    in.x[i] = n > 0 ? in.x[0] : 0;
-    in.y[i] = n > 0 ? in.y[0] : 0;
-    in.z[i] = n > 0 ? in.z[0] : 0;
+    in.x[i] = in.x[0];
+    in.y[i] = in.y[0];
+    in.z[i] = in.z[0];
     in.boidMask[i] = 0;
     in.colony[i] = kNoColony;
     in.headingX[i] = in.headingY[i] = in.headingZ[i] = 0.0;
     in.viewCosine[i] = 0.0f;
+    in.slot[i] = 0;
   }
   // Wrapping only shortens differences, so the spread bounds them all.
   in.small =

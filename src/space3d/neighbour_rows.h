@@ -22,6 +22,17 @@ namespace tumbits {
 inline constexpr int kRowSlots = 27;
 inline constexpr int kPaddedRow = 32;
 
+// A slot's relations to the others, by order position, in rows of
+// kPaddedRow entries (whole groups are stored; the entries past the last
+// position are padding). The directions are rows of x, of y and of z.
+struct alignas(64) NeighbourRows {
+  float distances[kPaddedRow] = {};
+  float squaredDistances[kPaddedRow] = {};
+  float directionX[kPaddedRow] = {};
+  float directionY[kPaddedRow] = {};
+  float directionZ[kPaddedRow] = {};
+};
+
 // Filled whole by the caller every time (no member starts with a value):
 // the geometry runs every cycle, and clearing some kilobytes first would be
 // a tenth of its cost.
@@ -43,12 +54,9 @@ struct NeighbourRowsInput {
   // Heading and the cosine of the view (any values in the padding).
   double headingX[kPaddedRow], headingY[kPaddedRow], headingZ[kPaddedRow];
   float viewCosine[kPaddedRow];
-  // Each position's own rows in its record, kPaddedRow entries each.
-  float* squared[kRowSlots];
-  float* distance[kRowSlots];
-  float* directionX[kRowSlots];
-  float* directionY[kRowSlots];
-  float* directionZ[kRowSlots];
+  // The rows of every slot, and the slot at each position.
+  NeighbourRows* rows;
+  int32_t slot[kPaddedRow];
 };
 
 // Written for the boid-like positions only.

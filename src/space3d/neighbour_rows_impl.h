@@ -223,8 +223,14 @@ struct Rows {
   float* __restrict z;
 };
 
-[[gnu::always_inline]] inline Rows rowsOf(const NeighbourRowsInput& in, int p) {
-  return Rows{in.squared[p], in.distance[p], in.directionX[p], in.directionY[p], in.directionZ[p]};
+// Each position's rows, looked up once a call.
+struct RowTable {
+  NeighbourRows* at[kRowSlots];
+};
+
+[[gnu::always_inline]] inline Rows rowsOf(const RowTable& table, int p) {
+  NeighbourRows& r = *table.at[p];
+  return Rows{r.squaredDistances, r.distances, r.directionX, r.directionY, r.directionZ};
 }
 
 // A whole group into the rows at q0.
@@ -260,10 +266,10 @@ struct Rows {
 // side, which gives the same bits: the distances do not depend on the side,
 // and a mirrored lane gives the owner's direction negated.
 template <bool kSmall, bool kThreeD>
-void relateRow(const NeighbourRowsInput& in, const Wrap& wr, int p) {
+void relateRow(const NeighbourRowsInput& in, const RowTable& table, const Wrap& wr, int p) {
   const int n = in.n;
   const Origin o{splat<IntV>(in.x[p]), splat<IntV>(in.y[p]), splat<IntV>(in.z[p])};
-  const Rows rows = rowsOf(in, p);
+  const Rows rows = rowsOf(table, p);
 
   if (!in.boidMask[p]) {
     // A Turmite's relations all belong to the boid-like side.
@@ -311,7 +317,8 @@ void relateRow(const NeighbourRowsInput& in, const Wrap& wr, int p) {
 // same spot has no direction and weight 0, which adds nothing to sums that
 // start at +0 (they never become -0), so it costs no branch.
 template <bool kThreeD>
-void searchGroup(const NeighbourRowsInput& in, NeighbourRowsOutput& out, int p0) {
+void searchGroup(const NeighbourRowsInput& in, const RowTable& table, NeighbourRowsOutput& out,
+                 int p0) {
   const int n = in.n;
   const IntV self = lanes() + p0;
   const IntV searching = load<IntV>(in.boidMask + p0);
@@ -336,12 +343,13 @@ void searchGroup(const NeighbourRowsInput& in, NeighbourRowsOutput& out, int p0)
   for (int q = 0; q < n; ++q, qv += 1) {
     // Q's rows hold its relations to every P this search keeps (what the
     // other lanes read is not used).
-    const FloatV r = load<FloatV>(in.distance[q] + p0);
-    const FloatV squared = load<FloatV>(in.squared[q] + p0);
-    const FloatV x = __builtin_bit_cast(FloatV, load<IntV>(in.directionX[q] + p0) ^ signBit);
-    const FloatV y = __builtin_bit_cast(FloatV, load<IntV>(in.directionY[q] + p0) ^ signBit);
+    const NeighbourRows& rows = *table.at[q];
+    const FloatV r = load<FloatV>(rows.distances + p0);
+    const FloatV squared = load<FloatV>(rows.squaredDistances + p0);
+    const FloatV x = __builtin_bit_cast(FloatV, load<IntV>(rows.directionX + p0) ^ signBit);
+    const FloatV y = __builtin_bit_cast(FloatV, load<IntV>(rows.directionY + p0) ^ signBit);
     const FloatV z =
-        kThreeD ? __builtin_bit_cast(FloatV, load<IntV>(in.directionZ[q] + p0) ^ signBit) : zero;
+        kThreeD ? __builtin_bit_cast(FloatV, load<IntV>(rows.directionZ + p0) ^ signBit) : zero;
     const IntV other = searching & (self != qv);
 
     DoubleV dot =
@@ -406,9 +414,11 @@ void relateAndSearch(const NeighbourRowsInput& in, NeighbourRowsOutput& out) {
     wr.extent[c] = splat<IntV>(in.extent[c]);
     wr.half[c] = splat<IntV>(in.half[c]);
   }
-  for (int p = 0; p < in.n; ++p) relateRow<kSmall, kThreeD>(in, wr, p);
+  RowTable table;
+  for (int p = 0; p < in.n; ++p) table.at[p] = in.rows + in.slot[p];
+  for (int p = 0; p < in.n; ++p) relateRow<kSmall, kThreeD>(in, table, wr, p);
   for (int p0 = 0; p0 < in.n; p0 += W) {
-    if (bitsOf(load<IntV>(in.boidMask + p0))) searchGroup<kThreeD>(in, out, p0);
+    if (bitsOf(load<IntV>(in.boidMask + p0))) searchGroup<kThreeD>(in, table, out, p0);
   }
 }
 
