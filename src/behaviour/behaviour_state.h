@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "behaviour/page_blocks.h"
 #include "behaviour/trail3d_state.h"
 #include "core/limits.h"
 
@@ -44,7 +45,7 @@ struct BehaviourWorldFields : Trail3dWorldFields {
 struct WorldSurface {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;
+  std::vector<uint32_t, LargePageAllocator<uint32_t>> pixels;
 };
 
 // One remembered pixel of a colony's 2D trail: x, and y with kBodyMarkBit set

@@ -16,6 +16,13 @@ void countDown(int32_t& count) {
   count = count > 0 ? count - 1 : 0;
 }
 
+// The value unseen by the optimiser, which would otherwise split a test of
+// several comparisons back into one branch for each.
+inline unsigned opaque(unsigned v) {
+  asm("" : "+r"(v));
+  return v;
+}
+
 // The eleven tests of eating, in their order; the first that matches decides.
 // `quiet` is the variant for the pixels of a node square.
 template <bool quiet>
@@ -37,14 +44,19 @@ inline void eatColour(Model& m, Tumbit& t) {
     sound(m, t, kSoundWall);
     return;
   }
-  if (v == w.backgroundColour) return;
-  if (v == base[kDarkIndex[t.colony]]) {
-    t.score += col.eatOwn;
-    return;
-  }
-  if (v == base[kBrightIndex[t.colony]]) {
-    t.score += col.eatOwn;
-    if (!quiet) t.colourClass = kClassOwnBright;
+  // The background and the colony's own two colours are most of what a
+  // Tumbit meets, in an order no branch predictor learns: which of the three
+  // it was decides the score and the class without a branch of its own.
+  const unsigned met = opaque(static_cast<unsigned>(v == w.backgroundColour) |
+                              static_cast<unsigned>(v == base[kDarkIndex[t.colony]]) << 1 |
+                              static_cast<unsigned>(v == base[kBrightIndex[t.colony]]) << 2);
+  if (met != 0) {
+    // The first that matches decides: background, then dark, then bright.
+    t.score += col.eatOwn * static_cast<int>((met & 1) ^ 1);
+    if (!quiet) {
+      const uint8_t bright = static_cast<uint8_t>(-static_cast<int>(met == 4));
+      t.colourClass = static_cast<uint8_t>((t.colourClass & ~bright) | (kClassOwnBright & bright));
+    }
     return;
   }
   const uint8_t a = t.otherColonyA < kColonies ? t.otherColonyA : 0;
@@ -104,40 +116,11 @@ void refreshEatValues(Model& m) {
 }
 
 void commitMove2d(Model& m, Tumbit& t) {
-  const World& w = m.world;
-  // Read field by field: the motion has just stored them one at a time, and
-  // a combined load would wait for both stores to reach the cache.
-  const int cx = t.candidatePosition.x;
-  const int cy = t.candidatePosition.y;
-  if (w.wrapped) {
-    int x = cx;
-    if (x < 0) {
-      x += w.worldWidth;
-    } else if (x > w.maxX) {
-      x -= w.worldWidth;
-    }
-    int y = cy;
-    if (y < 0) {
-      y += w.worldHeight;
-    } else if (y > w.maxY) {
-      y -= w.worldHeight;
-    }
-    t.position.x = static_cast<int16_t>(x);
-    t.position.y = static_cast<int16_t>(y);
-    return;
-  }
-  if (cx < w.wallLow.x || cx > w.wallHigh.x || cy < w.wallLow.y || cy > w.wallHigh.y) {
-    t.colourClass = kClassWall;
-    return;
-  }
-  t.position.x = static_cast<int16_t>(cx);
-  t.position.y = static_cast<int16_t>(cy);
+  commitFlatMove(m.world, t);
 }
 
 void senseAndEat2d(Model& m, Tumbit& t) {
-  t.seenColour =
-      t.colourClass == kClassWall ? m.world.wallColour : readPixel(m, t.position.x, t.position.y);
-  eatColour<false>(m, t);
+  senseFlat(m, t);
 }
 
 void prefetchFlightSense2d(const Model& m, const Tumbit& t) {

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-namespace tumbits {
+#include "behaviour/world_surface.h"
+#include "core/model.h"
 
-struct Model;
-struct Tumbit;
+namespace tumbits {
 
 // Colour classes.
 inline constexpr uint8_t kClassNothing = 0;
@@ -53,5 +53,50 @@ void eat(Model& m, Tumbit& t);
 void eatQuietly(Model& m, Tumbit& t);
 // Records a hit on the first other active Tumbit standing where T stands.
 void headHit(Model& m, Tumbit& t);
+
+// The score stays within +-kScoreLimit, which a saved score's 16 bits hold.
+inline void keepScoreInRange(Tumbit& t) {
+  if (t.score > kScoreLimit) t.score = kScoreLimit;
+  if (t.score < -kScoreLimit) t.score = -kScoreLimit;
+}
+
+// The bodies of commitMove2d and senseAndEat2d, which are these. The cycle
+// calls them directly for the Tumbits bound to those, so that they are
+// inlined there.
+inline void commitFlatMove(const World& w, Tumbit& t) {
+  // Read field by field: the motion has just stored them one at a time, and
+  // a combined load would wait for both stores to reach the cache.
+  const int cx = t.candidatePosition.x;
+  const int cy = t.candidatePosition.y;
+  if (w.wrapped) {
+    int x = cx;
+    if (x < 0) {
+      x += w.worldWidth;
+    } else if (x > w.maxX) {
+      x -= w.worldWidth;
+    }
+    int y = cy;
+    if (y < 0) {
+      y += w.worldHeight;
+    } else if (y > w.maxY) {
+      y -= w.worldHeight;
+    }
+    t.position.x = static_cast<int16_t>(x);
+    t.position.y = static_cast<int16_t>(y);
+    return;
+  }
+  if (cx < w.wallLow.x || cx > w.wallHigh.x || cy < w.wallLow.y || cy > w.wallHigh.y) {
+    t.colourClass = kClassWall;
+    return;
+  }
+  t.position.x = static_cast<int16_t>(cx);
+  t.position.y = static_cast<int16_t>(cy);
+}
+
+inline void senseFlat(Model& m, Tumbit& t) {
+  t.seenColour =
+      t.colourClass == kClassWall ? m.world.wallColour : readPixel(m, t.position.x, t.position.y);
+  eat(m, t);
+}
 
 }  // namespace tumbits

@@ -50,8 +50,9 @@ void bodySize(const Model& m, int& bw, int& bh) {
 // A Turmite's next step is already decided by its state and what it met:
 // ask the cache for the table rows it will read and the pixel it will sense
 // in the next cycle, so that those reads do not wait for memory then. Only a
-// hint; nothing depends on it.
-void prefetchNextPixel(const Model& m, const Tumbit& t) {
+// hint; nothing depends on it. Always inlined: on its own it would be a
+// function without effects, whose call the optimiser drops.
+[[gnu::always_inline]] inline void prefetchNextPixel(const Model& m, const Tumbit& t) {
   if (t.tumbitType != kTurmite || t.directionCount == 0) return;
   const int row = t.state * kColourClasses + t.colourClass;
   if (row >= kTableSize) return;
@@ -125,9 +126,8 @@ namespace {
   pixelWritten(m, x, y, colour, t);
 }
 
-}  // namespace
-
-void plotTrailPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
+// plotTrailPixel, inlined where the dot trails and heads are drawn.
+[[gnu::always_inline]] inline void plotPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
   WorldSurface& s = m.behaviour.surface;
   if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
       static_cast<unsigned>(y) >= static_cast<unsigned>(s.height)) {
@@ -143,6 +143,12 @@ void plotTrailPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
   }
   pixel = colour;
   if (!headless(m) || w.caMode == 2) pixelWritten(m, x, y, colour, t);
+}
+
+}  // namespace
+
+void plotTrailPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
+  plotPixel(m, x, y, colour, t);
 }
 
 void drawNodeSquare(Model& m, Tumbit& t) {
@@ -213,22 +219,31 @@ namespace {
   t.lastAte = t.ateTumbit;
 }
 
-}  // namespace
-
-void drawTrail(Model& m, Tumbit& t) {
-  World& w = m.world;
-  if (w.threeD) {
-    drawTrail3d(m, t);
-    return;
-  }
-  if (t.bodyIcon == 2) w.bodyMarkPending = 1;
+// The flat-world halves of drawTrail and drawHead, inlined into drawTumbit.
+[[gnu::always_inline]] inline void drawFlatTrail(Model& m, Tumbit& t) {
+  if (t.bodyIcon == 2) m.world.bodyMarkPending = 1;
   if (t.trailNodes > 0 || t.trailLines > 0) {
     drawMarkedTrail(m, t);
     return;
   }
   // The plain dot trail of most Tumbits, without the frame the lines need.
-  plotTrailPixel(m, t.movePosition.x, t.movePosition.y, mixOr(t, t.lastAte, penRgb(m, t)), t);
+  plotPixel(m, t.movePosition.x, t.movePosition.y, mixOr(t, t.lastAte, penRgb(m, t)), t);
   t.lastAte = t.ateTumbit;
+}
+
+[[gnu::always_inline]] inline void drawFlatHead(Model& m, Tumbit& t) {
+  plotPixel(m, t.position.x, t.position.y, m.world.headColour, t);
+  prefetchNextPixel(m, t);
+}
+
+}  // namespace
+
+void drawTrail(Model& m, Tumbit& t) {
+  if (m.world.threeD) {
+    drawTrail3d(m, t);
+    return;
+  }
+  drawFlatTrail(m, t);
 }
 
 void drawHead(Model& m, Tumbit& t) {
@@ -236,8 +251,7 @@ void drawHead(Model& m, Tumbit& t) {
     drawHead3d(m, t);
     return;
   }
-  plotTrailPixel(m, t.position.x, t.position.y, m.world.headColour, t);
-  prefetchNextPixel(m, t);
+  drawFlatHead(m, t);
 }
 
 void repaintBodyArea(Model& m, int x, int y) {
@@ -311,6 +325,22 @@ void drawBody(Model& m, Tumbit& t) {
   if (t.bodyIcon == 0 && !selected) return;
   if (t.bodyShown && t.bodyIcon != 2) return;
   showBody(m, t, selected);
+}
+
+void drawTumbit(Model& m, Tumbit& t) {
+  // Lines and node squares eat as they are drawn: the score is kept in
+  // range after them too, or a saved score could leave its 16 bits.
+  if (m.world.threeD) {
+    drawTrail3d(m, t);
+    keepScoreInRange(t);
+    drawHead3d(m, t);
+  } else {
+    drawFlatTrail(m, t);
+    keepScoreInRange(t);
+    drawFlatHead(m, t);
+  }
+  if (t.bodyIcon != 2) eraseBody(m, t);
+  drawBody(m, t);
 }
 
 }  // namespace tumbits

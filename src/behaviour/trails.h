@@ -21,6 +21,9 @@ void drawTrail(Model& m, Tumbit& t);
 void drawHead(Model& m, Tumbit& t);
 void eraseBody(Model& m, Tumbit& t);
 void drawBody(Model& m, Tumbit& t);
+// All of them for one Tumbit in their order, the score kept in range after
+// the trail (which may eat): what the cycle does for each Tumbit.
+void drawTumbit(Model& m, Tumbit& t);
 
 // One trail pixel with the ring bookkeeping of T's colony. A pixel that
 // already has the colour is left alone (unless a body mark is pending).

@@ -4,6 +4,10 @@
 // The step only computes candidatePosition; commit, sensing and drawing
 // follow in the cycle.
 
+#include <cstdint>
+
+#include "core/world.h"
+
 namespace tumbits {
 
 struct Model;
@@ -18,7 +22,36 @@ inline int nextDirection(int direction, int turn, int count) {
   return d;
 }
 
-struct Tumbit;
+// Steps 1 to 4 and 6 of the turmite step; returns the new direction's index
+// and the table row it read. The new state is stored last, after the caller
+// has moved.
+inline int turnTurmite(Tumbit& t, int& row) {
+  row = t.state * kColourClasses + t.colourClass;
+  t.penColour = t.penTable[row];
+  const int turnBy = t.turnTable[row];
+  // Expression keeps turns below the direction count (at most 128).
+  if (turnBy < kMaxDirections)
+    t.turnHistogram[turnBy] = static_cast<uint16_t>(t.turnHistogram[turnBy] + 1);
+  t.direction = static_cast<uint8_t>(nextDirection(t.direction, turnBy, t.directionCount));
+  return t.direction;
+}
+
+inline int16_t stepAlong(int16_t from, int16_t delta, uint8_t speed) {
+  return static_cast<int16_t>(from + static_cast<int16_t>(delta * speed));
+}
+
+// The flat-world step. turmiteStep2d, the reference a flat Turmite is bound
+// to, is this step; the cycle calls it directly so that it is inlined there.
+inline void stepTurmite2d(Tumbit& t) {
+  int row = 0;
+  const int d = turnTurmite(t, row);
+  // Stored as one record so that the commit, which reads x and y together,
+  // gets them straight from the store.
+  t.candidatePosition =
+      Point3{stepAlong(t.movePosition.x, t.directionTable[0][d], t.speed),
+             stepAlong(t.movePosition.y, t.directionTable[1][d], t.speed), t.candidatePosition.z};
+  t.state = t.nextStateTable[row];
+}
 
 void turmiteStep2d(Model& m, Tumbit& t);
 // The same with the z step of the 3D windrose.

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "behaviour/sensing.h"
+#include "behaviour/trails.h"
+#include "behaviour/turmite.h"
 #include "core/model.h"
 #include "core/subsystem_calls.h"
 
@@ -20,7 +23,10 @@ bool toolOpen(const Model& m, ToolWindow w) {
 
 void rememberPositions(Model& m) {
   World& w = m.world;
-  for (int i = 0; i < w.population; ++i) {
+  // Read once: the byte stores below could alias them.
+  const int population = w.population;
+  const bool threeD = w.threeD != 0;
+  for (int i = 0; i < population; ++i) {
     Tumbit& t = m.atOrder(i);
     // Early enough that the read has landed when the flyer senses.
     if (!w.threeD && t.tumbitType != kTurmite) prefetchFlightSense2d(m, t);
@@ -29,7 +35,7 @@ void rememberPositions(Model& m) {
     t.olderPosition.y = t.movePosition.y;
     t.movePosition.x = t.position.x;
     t.movePosition.y = t.position.y;
-    if (w.threeD) {
+    if (threeD) {
       t.olderPosition.z = t.movePosition.z;
       t.movePosition.z = t.position.z;
     }
@@ -37,7 +43,10 @@ void rememberPositions(Model& m) {
   }
 }
 
-void updateTumbit(Model& m, Tumbit& t) {
+namespace {
+
+// The two halves of a Tumbit's turn, inlined into the cycle's loop.
+[[gnu::always_inline]] inline void firstHalf(Model& m, Tumbit& t) {
   World& w = m.world;
   if (t.motionSlack && t.colony < kColonies) {
     const int dx = std::abs(t.movePosition.x - t.motionAnchor.x);
@@ -45,9 +54,19 @@ void updateTumbit(Model& m, Tumbit& t) {
     const int d = dx > dy ? dx : dy;
     if (d > m.colonies[t.colony].minimumMotion) t.motionSlack = 0;
   }
-  t.move(m, t);
+  // Most Tumbits are flat-world Turmites: their steps are called directly,
+  // and so inlined here, rather than through the references.
+  if (t.move == turmiteStep2d) {
+    stepTurmite2d(t);
+  } else {
+    t.move(m, t);
+  }
   t.colourClass = 0;
-  t.commitMove(m, t);
+  if (t.commitMove == commitMove2d) {
+    commitFlatMove(w, t);
+  } else {
+    t.commitMove(m, t);
+  }
   if (t.slot == w.selectedTumbit) {
     if (w.soundFlag & kStateSounds) {
       m.platform->playVoiceNote(t.state % 10);
@@ -64,18 +83,23 @@ void updateTumbit(Model& m, Tumbit& t) {
   }
 }
 
-namespace {
-
-void clampScore(Tumbit& t) {
-  if (t.score > kScoreLimit) t.score = kScoreLimit;
-  if (t.score < -kScoreLimit) t.score = -kScoreLimit;
+[[gnu::always_inline]] inline void secondHalf(Model& m, Tumbit& t) {
+  if (t.senseAndEat == senseAndEat2d) {
+    senseFlat(m, t);
+  } else {
+    t.senseAndEat(m, t);
+  }
+  keepScoreInRange(t);
 }
 
 }  // namespace
 
+void updateTumbit(Model& m, Tumbit& t) {
+  firstHalf(m, t);
+}
+
 void settleTumbit(Model& m, Tumbit& t) {
-  t.senseAndEat(m, t);
-  clampScore(t);
+  secondHalf(m, t);
 }
 
 void runCycle(Model& m) {
@@ -87,22 +111,13 @@ void runCycle(Model& m) {
   // population is read anew each step: hit breeding may recruit mid-loop.
   for (int i = 0; i < w.population; ++i) {
     Tumbit& t = m.atOrder(i);
-    updateTumbit(m, t);
-    settleTumbit(m, t);
+    firstHalf(m, t);
+    secondHalf(m, t);
   }
   if (toolOpen(m, ToolWindow::Scorebox))
     m.platform->notifyTool(ToolWindow::Scorebox, kScoreboxRefresh);
 
-  for (int i = 0; i < w.population; ++i) {
-    Tumbit& t = m.atOrder(i);
-    drawTrail(m, t);
-    // Lines and node squares eat as they are drawn: the score is kept in
-    // range after them too, or a saved score could leave its 16 bits.
-    clampScore(t);
-    drawHead(m, t);
-    if (t.bodyIcon != 2) eraseBody(m, t);
-    drawBody(m, t);
-  }
+  for (int i = 0; i < w.population; ++i) drawTumbit(m, m.atOrder(i));
 
   const bool breedingHeld = toolOpen(m, ToolWindow::GeneViewer) ||
                             toolOpen(m, ToolWindow::Individuals) || w.isolated != 0;

@@ -56,6 +56,47 @@ TEST_F(Sensing, GreenClassesAndScores) {
   }
 }
 
+// Colours can be made equal (the colour table is the player's). Then the
+// first test in the order decides, and a class met earlier on a line stays
+// unless the deciding test sets one.
+TEST_F(Sensing, CoincidingColoursGoToTheFirstTest) {
+  m->world.eatMatrix[kGreen][kGreen] = 2;
+  refreshEatValues(*m);
+  const Colour background = m->world.backgroundColour;
+  const Colour dark = base(4);
+  const Colour bright = base(3);
+  struct Coinciding {
+    const char* what;
+    int madeEqual;  // index into BaseColors given the seen colour, or -1
+    Colour seen;
+    uint8_t colourClass;
+    int scoreChange;
+  };
+  const Coinciding cases[] = {
+      {"plain background", -1, background, 3, 0},
+      {"plain own dark", -1, dark, 3, 2},
+      {"plain own bright", -1, bright, kClassOwnBright, 2},
+      {"own dark drawn in the background colour", 4, background, 3, 0},
+      {"own bright drawn in the background colour", 3, background, 3, 0},
+      {"own bright drawn in the dark colour", 3, dark, 3, 2},
+      {"the wall in the background colour", 9, background, kClassWall, -1},
+  };
+  for (const Coinciding& c : cases) {
+    SCOPED_TRACE(c.what);
+    buildBaseColors(*m);
+    if (c.madeEqual >= 0) m->behaviour.baseColors[c.madeEqual] = c.seen;
+    if (c.madeEqual == kWallIndex) m->world.wallColour = c.seen;
+    Tumbit& t = green();
+    t.score = 10;
+    t.colourClass = 3;
+    t.seenColour = c.seen;
+    eat(*m, t);
+    EXPECT_EQ(t.colourClass, c.colourClass);
+    EXPECT_EQ(t.score, 10 + c.scoreChange);
+    EXPECT_EQ(t.ateTumbit, 0);
+  }
+}
+
 TEST_F(Sensing, EatValuesFollowTheMatrixRelativeToEachColony) {
   int16_t v = 1;
   for (auto& row : m->world.eatMatrix) {

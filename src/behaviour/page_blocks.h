@@ -1,0 +1,60 @@
+#pragma once
+// An allocator for the large blocks the cycle reads all over (the world
+// surface): they start on a 2 MiB boundary and the system is asked to back
+// them with large pages. A surface of a few megabytes then takes one or two
+// address translations instead of hundreds, and a Tumbit's read seldom
+// waits for a page walk. Only a hint: where the system has no large pages
+// the block is an ordinary aligned one.
+
+#include <cstddef>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace tumbits {
+
+inline constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+template <class T>
+struct LargePageAllocator {
+  using value_type = T;
+
+  LargePageAllocator() = default;
+  template <class U>
+  LargePageAllocator(const LargePageAllocator<U>&) {}
+
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T) - kLargePage) throw std::bad_alloc();
+    const std::size_t align = alignmentFor(n);
+    const std::size_t size = roundedSize(n, align);
+    // Through operator new, as every other block of the program.
+    void* p = ::operator new(size, std::align_val_t(align));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (align == kLargePage) madvise(p, size, MADV_HUGEPAGE);
+#endif
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    const std::size_t align = alignmentFor(n);
+    ::operator delete(p, roundedSize(n, align), std::align_val_t(align));
+  }
+
+  template <class U>
+  friend bool operator==(const LargePageAllocator&, const LargePageAllocator<U>&) {
+    return true;
+  }
+
+ private:
+  // Small blocks (test worlds) are not worth a large page.
+  static std::size_t alignmentFor(std::size_t n) {
+    return n * sizeof(T) >= kLargePage / 2 ? kLargePage : alignof(std::max_align_t);
+  }
+  static std::size_t roundedSize(std::size_t n, std::size_t align) {
+    const std::size_t bytes = n * sizeof(T);
+    return bytes == 0 ? align : (bytes + align - 1) / align * align;
+  }
+};
+
+}  // namespace tumbits
