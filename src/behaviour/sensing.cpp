@@ -16,13 +16,6 @@ void countDown(int32_t& count) {
   count = count > 0 ? count - 1 : 0;
 }
 
-// The value unseen by the optimiser, which would otherwise split a test of
-// several comparisons back into one branch for each.
-inline unsigned opaque(unsigned v) {
-  asm("" : "+r"(v));
-  return v;
-}
-
 // The eleven tests of eating, in their order; the first that matches decides.
 // `quiet` is the variant for the pixels of a node square.
 template <bool quiet>
@@ -44,19 +37,9 @@ inline void eatColour(Model& m, Tumbit& t) {
     sound(m, t, kSoundWall);
     return;
   }
-  // The background and the colony's own two colours are most of what a
-  // Tumbit meets, in an order no branch predictor learns: which of the three
-  // it was decides the score and the class without a branch of its own.
-  const unsigned met = opaque(static_cast<unsigned>(v == w.backgroundColour) |
-                              static_cast<unsigned>(v == base[kDarkIndex[t.colony]]) << 1 |
-                              static_cast<unsigned>(v == base[kBrightIndex[t.colony]]) << 2);
+  const unsigned met = ownColoursMet(m, t, v);
   if (met != 0) {
-    // The first that matches decides: background, then dark, then bright.
-    t.score += col.eatOwn * static_cast<int>((met & 1) ^ 1);
-    if (!quiet) {
-      const uint8_t bright = static_cast<uint8_t>(-static_cast<int>(met == 4));
-      t.colourClass = static_cast<uint8_t>((t.colourClass & ~bright) | (kClassOwnBright & bright));
-    }
+    eatOwnColour(col, t, met, quiet);
     return;
   }
   const uint8_t a = t.otherColonyA < kColonies ? t.otherColonyA : 0;
@@ -116,11 +99,13 @@ void refreshEatValues(Model& m) {
 }
 
 void commitMove2d(Model& m, Tumbit& t) {
-  commitFlatMove(m.world, t);
+  // Read field by field: the motion has just stored them one at a time, and
+  // a combined load would wait for both stores to reach the cache.
+  commitFlatMove(m.world, t, t.candidatePosition.x, t.candidatePosition.y);
 }
 
 void senseAndEat2d(Model& m, Tumbit& t) {
-  senseFlat(m, t);
+  senseFlat(m, t, FlatPlace{t.position.x, t.position.y, t.colourClass});
 }
 
 void prefetchFlightSense2d(const Model& m, const Tumbit& t) {

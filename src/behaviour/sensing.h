@@ -2,6 +2,7 @@
 // Committing a move and reading the colour under a Tumbit: the colour class
 // it met (the turmite's input) and the score it gains by the eat values.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "behaviour/world_surface.h"
@@ -56,18 +57,50 @@ void headHit(Model& m, Tumbit& t);
 
 // The score stays within +-kScoreLimit, which a saved score's 16 bits hold.
 inline void keepScoreInRange(Tumbit& t) {
-  if (t.score > kScoreLimit) t.score = kScoreLimit;
-  if (t.score < -kScoreLimit) t.score = -kScoreLimit;
+  t.score = std::clamp(t.score, -kScoreLimit, kScoreLimit);
 }
+
+// The background and the colony's own two colours are most of what a
+// Tumbit meets, in an order no branch predictor learns: which of the three
+// it was decides the score and the class without a branch of its own. These
+// are the first tests of eat() after the wall, shared with the inline
+// sensing below.
+
+// Bit 1 for the background colour, 2 for T's dark, 4 for its bright colour
+// (several where colours coincide). T belongs to a colony.
+inline unsigned ownColoursMet(const Model& m, const Tumbit& t, Colour v) {
+  const uint32_t* base = m.behaviour.baseColors;
+  unsigned met = static_cast<unsigned>(v == m.world.backgroundColour) |
+                 static_cast<unsigned>(v == base[kDarkIndex[t.colony]]) << 1 |
+                 static_cast<unsigned>(v == base[kBrightIndex[t.colony]]) << 2;
+  // Unseen by the optimiser, which would otherwise split the test of the
+  // three back into a branch on each.
+  asm("" : "+r"(met));
+  return met;
+}
+
+// Scores a colour ownColoursMet found (met != 0): the first that matches
+// decides, background, then dark, then bright. Quiet eating keeps the class.
+inline void eatOwnColour(const Colony& col, Tumbit& t, unsigned met, bool quiet) {
+  t.score += col.eatOwn * static_cast<int>((met & 1) ^ 1);
+  if (!quiet) {
+    const uint8_t bright = static_cast<uint8_t>(-static_cast<int>(met == 4));
+    t.colourClass = static_cast<uint8_t>((t.colourClass & ~bright) | (kClassOwnBright & bright));
+  }
+}
+
+// Where a flat commit left T: the point it stands on and the class it has
+// met so far (the wall's after a refused move).
+struct FlatPlace {
+  int x = 0;
+  int y = 0;
+  uint8_t colourClass = 0;
+};
 
 // The bodies of commitMove2d and senseAndEat2d, which are these. The cycle
 // calls them directly for the Tumbits bound to those, so that they are
-// inlined there.
-inline void commitFlatMove(const World& w, Tumbit& t) {
-  // Read field by field: the motion has just stored them one at a time, and
-  // a combined load would wait for both stores to reach the cache.
-  const int cx = t.candidatePosition.x;
-  const int cy = t.candidatePosition.y;
+// inlined there, and hands the commit's result straight to the sensing.
+inline FlatPlace commitFlatMove(const World& w, Tumbit& t, int cx, int cy) {
   if (w.wrapped) {
     int x = cx;
     if (x < 0) {
@@ -83,19 +116,31 @@ inline void commitFlatMove(const World& w, Tumbit& t) {
     }
     t.position.x = static_cast<int16_t>(x);
     t.position.y = static_cast<int16_t>(y);
-    return;
+    return {t.position.x, t.position.y, t.colourClass};
   }
   if (cx < w.wallLow.x || cx > w.wallHigh.x || cy < w.wallLow.y || cy > w.wallHigh.y) {
     t.colourClass = kClassWall;
-    return;
+    return {t.position.x, t.position.y, kClassWall};
   }
   t.position.x = static_cast<int16_t>(cx);
   t.position.y = static_cast<int16_t>(cy);
+  return {t.position.x, t.position.y, t.colourClass};
 }
 
-inline void senseFlat(Model& m, Tumbit& t) {
-  t.seenColour =
-      t.colourClass == kClassWall ? m.world.wallColour : readPixel(m, t.position.x, t.position.y);
+inline void senseFlat(Model& m, Tumbit& t, FlatPlace at) {
+  const World& w = m.world;
+  const Colour v = at.colourClass == kClassWall ? w.wallColour : readPixel(m, at.x, at.y);
+  t.seenColour = v;
+  // The commonest outcomes are scored here; eat() takes any other colour
+  // from its first test.
+  if (t.colony < kColonies && v != w.wallColour) {
+    const unsigned met = ownColoursMet(m, t, v);
+    if (met != 0) {
+      t.ateTumbit = 0;
+      eatOwnColour(m.colonies[t.colony], t, met, false);
+      return;
+    }
+  }
   eat(m, t);
 }
 

@@ -62,9 +62,9 @@ void bodySize(const Model& m, int& bw, int& bh) {
   __builtin_prefetch(t.nextStateTable + row);
   if (turn < kMaxDirections) __builtin_prefetch(t.turnHistogram + turn);
   const int d = nextDirection(t.direction, turn, t.directionCount);
-  const World& w = m.world;
-  const int x = wrapOnce(t.position.x + t.directionTable[0][d] * t.speed, w.worldWidth);
-  const int y = wrapOnce(t.position.y + t.directionTable[1][d] * t.speed, w.worldHeight);
+  // A step across the world's edge (rare) goes without.
+  const int x = t.position.x + t.directionTable[0][d] * t.speed;
+  const int y = t.position.y + t.directionTable[1][d] * t.speed;
   const WorldSurface& s = m.behaviour.surface;
   if (static_cast<unsigned>(x) < static_cast<unsigned>(s.width) &&
       static_cast<unsigned>(y) < static_cast<unsigned>(s.height)) {
@@ -126,8 +126,17 @@ namespace {
   pixelWritten(m, x, y, colour, t);
 }
 
-// plotTrailPixel, inlined where the dot trails and heads are drawn.
-[[gnu::always_inline]] inline void plotPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
+// Whether T's trail pixels go to the surface alone: no ring to enter (a
+// permanent trail), no window to show them on, no CA to tell.
+inline bool surfaceOnly(const Model& m, const Tumbit& t) {
+  const World& w = m.world;
+  return !w.trailLimited[t.colony < kColonies ? t.colony : 0] && headless(m) && w.caMode != 2;
+}
+
+// plotTrailPixel, inlined where the dot trails and heads are drawn; `plain`
+// is surfaceOnly(m, t).
+[[gnu::always_inline]] inline void plotPixel(Model& m, int x, int y, Colour colour, Tumbit& t,
+                                             bool plain) {
   WorldSurface& s = m.behaviour.surface;
   if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
       static_cast<unsigned>(y) >= static_cast<unsigned>(s.height)) {
@@ -136,6 +145,10 @@ namespace {
   Colour& pixel = s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + x];
   World& w = m.world;
   if (pixel == colour && !w.bodyMarkPending) return;
+  if (plain) {
+    pixel = colour;
+    return;
+  }
   const int c = t.colony < kColonies ? t.colony : 0;
   if (w.trailLimited[c]) {
     plotIntoRing(m, x, y, colour, t, c, pixel);
@@ -148,7 +161,7 @@ namespace {
 }  // namespace
 
 void plotTrailPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
-  plotPixel(m, x, y, colour, t);
+  plotPixel(m, x, y, colour, t, false);
 }
 
 void drawNodeSquare(Model& m, Tumbit& t) {
@@ -220,19 +233,21 @@ namespace {
 }
 
 // The flat-world halves of drawTrail and drawHead, inlined into drawTumbit.
-[[gnu::always_inline]] inline void drawFlatTrail(Model& m, Tumbit& t) {
+// The trail returns whether it ate (lines and node squares do).
+[[gnu::always_inline]] inline bool drawFlatTrail(Model& m, Tumbit& t, bool plain) {
   if (t.bodyIcon == 2) m.world.bodyMarkPending = 1;
   if (t.trailNodes > 0 || t.trailLines > 0) {
     drawMarkedTrail(m, t);
-    return;
+    return true;
   }
   // The plain dot trail of most Tumbits, without the frame the lines need.
-  plotPixel(m, t.movePosition.x, t.movePosition.y, mixOr(t, t.lastAte, penRgb(m, t)), t);
+  plotPixel(m, t.movePosition.x, t.movePosition.y, mixOr(t, t.lastAte, penRgb(m, t)), t, plain);
   t.lastAte = t.ateTumbit;
+  return false;
 }
 
-[[gnu::always_inline]] inline void drawFlatHead(Model& m, Tumbit& t) {
-  plotPixel(m, t.position.x, t.position.y, m.world.headColour, t);
+[[gnu::always_inline]] inline void drawFlatHead(Model& m, Tumbit& t, bool plain) {
+  plotPixel(m, t.position.x, t.position.y, m.world.headColour, t, plain);
   prefetchNextPixel(m, t);
 }
 
@@ -243,7 +258,7 @@ void drawTrail(Model& m, Tumbit& t) {
     drawTrail3d(m, t);
     return;
   }
-  drawFlatTrail(m, t);
+  drawFlatTrail(m, t, surfaceOnly(m, t));
 }
 
 void drawHead(Model& m, Tumbit& t) {
@@ -251,7 +266,7 @@ void drawHead(Model& m, Tumbit& t) {
     drawHead3d(m, t);
     return;
   }
-  drawFlatHead(m, t);
+  drawFlatHead(m, t, surfaceOnly(m, t));
 }
 
 void repaintBodyArea(Model& m, int x, int y) {
@@ -335,9 +350,10 @@ void drawTumbit(Model& m, Tumbit& t) {
     keepScoreInRange(t);
     drawHead3d(m, t);
   } else {
-    drawFlatTrail(m, t);
-    keepScoreInRange(t);
-    drawFlatHead(m, t);
+    // Asked once for both pixels: drawing the trail changes none of it.
+    const bool plain = surfaceOnly(m, t);
+    if (drawFlatTrail(m, t, plain)) keepScoreInRange(t);
+    drawFlatHead(m, t, plain);
   }
   if (t.bodyIcon != 2) eraseBody(m, t);
   drawBody(m, t);

@@ -42,15 +42,18 @@ inline int16_t stepAlong(int16_t from, int16_t delta, uint8_t speed) {
 
 // The flat-world step. turmiteStep2d, the reference a flat Turmite is bound
 // to, is this step; the cycle calls it directly so that it is inlined there.
-inline void stepTurmite2d(Tumbit& t) {
+// Returns the candidate position too, for a commit that follows at once.
+inline Point3 stepTurmite2d(Tumbit& t) {
   int row = 0;
   const int d = turnTurmite(t, row);
-  // Stored as one record so that the commit, which reads x and y together,
-  // gets them straight from the store.
-  t.candidatePosition =
-      Point3{stepAlong(t.movePosition.x, t.directionTable[0][d], t.speed),
-             stepAlong(t.movePosition.y, t.directionTable[1][d], t.speed), t.candidatePosition.z};
+  const Point3 c{stepAlong(t.movePosition.x, t.directionTable[0][d], t.speed),
+                 stepAlong(t.movePosition.y, t.directionTable[1][d], t.speed),
+                 t.candidatePosition.z};
+  // Stored as one record so that a commit reading x and y together gets
+  // them straight from the store.
+  t.candidatePosition = c;
   t.state = t.nextStateTable[row];
+  return c;
 }
 
 void turmiteStep2d(Model& m, Tumbit& t);

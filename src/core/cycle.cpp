@@ -45,28 +45,19 @@ void rememberPositions(Model& m) {
 
 namespace {
 
-// The two halves of a Tumbit's turn, inlined into the cycle's loop.
-[[gnu::always_inline]] inline void firstHalf(Model& m, Tumbit& t) {
-  World& w = m.world;
+void keepMotionSlack(Model& m, Tumbit& t) {
   if (t.motionSlack && t.colony < kColonies) {
     const int dx = std::abs(t.movePosition.x - t.motionAnchor.x);
     const int dy = std::abs(t.movePosition.y - t.motionAnchor.y);
     const int d = dx > dy ? dx : dy;
     if (d > m.colonies[t.colony].minimumMotion) t.motionSlack = 0;
   }
-  // Most Tumbits are flat-world Turmites: their steps are called directly,
-  // and so inlined here, rather than through the references.
-  if (t.move == turmiteStep2d) {
-    stepTurmite2d(t);
-  } else {
-    t.move(m, t);
-  }
-  t.colourClass = 0;
-  if (t.commitMove == commitMove2d) {
-    commitFlatMove(w, t);
-  } else {
-    t.commitMove(m, t);
-  }
+}
+
+// The selected Tumbit's voice and a hit recorded by an earlier Tumbit's
+// sensing, after the commit.
+[[gnu::noinline]] void soundsAndHits(Model& m, Tumbit& t) {
+  World& w = m.world;
   if (t.slot == w.selectedTumbit) {
     if (w.soundFlag & kStateSounds) {
       m.platform->playVoiceNote(t.state % 10);
@@ -83,12 +74,44 @@ namespace {
   }
 }
 
+bool soundsOrHits(const World& w, const Tumbit& t) {
+  return t.slot == w.selectedTumbit || w.hitPending;
+}
+
+// The two halves of a Tumbit's turn, through its references.
+[[gnu::always_inline]] inline void firstHalf(Model& m, Tumbit& t) {
+  keepMotionSlack(m, t);
+  t.move(m, t);
+  t.colourClass = 0;
+  t.commitMove(m, t);
+  if (soundsOrHits(m.world, t)) soundsAndHits(m, t);
+}
+
 [[gnu::always_inline]] inline void secondHalf(Model& m, Tumbit& t) {
-  if (t.senseAndEat == senseAndEat2d) {
-    senseFlat(m, t);
-  } else {
-    t.senseAndEat(m, t);
+  t.senseAndEat(m, t);
+  keepScoreInRange(t);
+}
+
+// A whole turn. Most Tumbits are flat-world Turmites: their steps are called
+// directly, and so inlined here, and each hands its result to the next in
+// registers instead of through the record (unless a sound or a hit comes
+// between them).
+[[gnu::always_inline]] inline void wholeTurn(Model& m, Tumbit& t) {
+  if (t.move != turmiteStep2d || t.commitMove != commitMove2d || t.senseAndEat != senseAndEat2d) {
+    firstHalf(m, t);
+    secondHalf(m, t);
+    return;
   }
+  keepMotionSlack(m, t);
+  const Point3 c = stepTurmite2d(t);
+  t.colourClass = 0;
+  const FlatPlace at = commitFlatMove(m.world, t, c.x, c.y);
+  if (soundsOrHits(m.world, t)) {
+    soundsAndHits(m, t);
+    secondHalf(m, t);
+    return;
+  }
+  senseFlat(m, t, at);
   keepScoreInRange(t);
 }
 
@@ -110,9 +133,7 @@ void runCycle(Model& m) {
 
   // population is read anew each step: hit breeding may recruit mid-loop.
   for (int i = 0; i < w.population; ++i) {
-    Tumbit& t = m.atOrder(i);
-    firstHalf(m, t);
-    secondHalf(m, t);
+    wholeTurn(m, m.atOrder(i));
   }
   if (toolOpen(m, ToolWindow::Scorebox))
     m.platform->notifyTool(ToolWindow::Scorebox, kScoreboxRefresh);
