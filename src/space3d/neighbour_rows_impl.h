@@ -307,8 +307,8 @@ void relateRow(const NeighbourRowsInput& in, const RowTable& table, const Wrap& 
 // visible neighbours and the pull of their own crowds, from the rows of
 // the others (Q's relation to P is P's to Q with the direction negated).
 //
-// Each lane goes through the others in order, as the description of the
-// search has it: the view test is inclusive (a neighbour right on the edge
+// Each lane goes through the others in order, one neighbour after another:
+// the view test is inclusive (a neighbour right on the edge
 // of the view is seen), comparisons are strict, so of equal distances the
 // earlier position wins, and a neighbour nearer than the second but not the
 // nearest becomes the second. The second is worked out in every lane; only

@@ -350,8 +350,8 @@ TEST_P(NeighbourGeometryRows, BothSidesHoldTheOwnersValues) {
   }
 }
 
-// The search after the rows, as the description of it reads, one neighbour
-// after another; the geometry must agree with it bit for bit.
+// The search after the rows in its plainest form, one neighbour after
+// another; the geometry must agree with it bit for bit.
 struct Search {
   const Tumbit* nearest;
   float nearestDistance;
