@@ -9,13 +9,13 @@
 #include <cstddef>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace tumbits {
 
 inline constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+// Asks the system to back the block at p (kLargePage aligned) with large
+// pages; nothing where it has none.
+void adviseLargePages(void* p, std::size_t size) noexcept;
 
 template <class T>
 struct LargePageAllocator {
@@ -31,9 +31,7 @@ struct LargePageAllocator {
     const std::size_t size = roundedSize(n, align);
     // Through operator new, as every other block of the program.
     void* p = ::operator new(size, std::align_val_t(align));
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (align == kLargePage) madvise(p, size, MADV_HUGEPAGE);
-#endif
+    if (align == kLargePage) adviseLargePages(p, size);
     return static_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t n) noexcept {
