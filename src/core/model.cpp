@@ -24,7 +24,7 @@ Model::Model() {
     NeighbourRows& rows = neighbourRows[i];
     t.neighbourDistances = rows.distances;
     t.neighbourSquaredDistances = rows.squaredDistances;
-    t.neighbourDirections = {rows.directionX, rows.directionY, rows.directionZ};
+    t.neighbourDirections.rows = &rows;
     t.turnHistogram = b.turnHistogram;
     world.order[i] = static_cast<uint8_t>(i);
   }

@@ -10,6 +10,7 @@
 #include "core/limits.h"
 #include "genetics/genetics_state.h"
 #include "persist/persist_state.h"
+#include "space3d/neighbour_rows.h"
 #include "space3d/space3d_state.h"
 #include "space3d/vector3.h"
 
@@ -173,10 +174,10 @@ struct NeighbourDirections {
       return *this;
     }
   };
-  float* x = nullptr;
-  float* y = nullptr;
-  float* z = nullptr;
-  Entry operator[](int i) const { return Entry{x[i], y[i], z[i]}; }
+  NeighbourRows* rows = nullptr;
+  Entry operator[](int i) const {
+    return Entry{rows->directionX[i], rows->directionY[i], rows->directionZ[i]};
+  }
 };
 
 struct Tumbit {
