@@ -108,21 +108,6 @@ void senseAndEat2d(Model& m, Tumbit& t) {
   senseFlat(m, t, FlatPlace{t.position.x, t.position.y, t.colourClass});
 }
 
-void prefetchFlightSense2d(const Model& m, const Tumbit& t) {
-  const World& w = m.world;
-  const WorldSurface& s = m.behaviour.surface;
-  // A flyer's step waits for the geometry, but it turns slowly: one more
-  // step like the last lands within a row or so of it.
-  const int x = wrapOnce(2 * t.position.x - t.movePosition.x, w.worldWidth);
-  const int y = wrapOnce(2 * t.position.y - t.movePosition.y, w.worldHeight);
-  if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width)) return;
-  for (int r = y - 1; r <= y + 1; ++r) {
-    if (static_cast<unsigned>(r) < static_cast<unsigned>(s.height)) {
-      __builtin_prefetch(s.pixels.data() + static_cast<size_t>(r) * s.width + x);
-    }
-  }
-}
-
 void eat(Model& m, Tumbit& t) {
   eatColour<false>(m, t);
 }

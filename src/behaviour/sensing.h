@@ -7,6 +7,7 @@
 
 #include "behaviour/world_surface.h"
 #include "core/model.h"
+#include "core/prefetch.h"
 
 namespace tumbits {
 
@@ -43,7 +44,25 @@ void senseAndEat2d(Model& m, Tumbit& t);
 // Tumbit is likely to sense in it, so that the read does not wait for
 // memory then (a Turmite's next pixel is asked for when its head is drawn).
 // Only a hint: nothing depends on it.
-void prefetchFlightSense2d(const Model& m, const Tumbit& t);
+inline void prefetchFlightSense2d(const Model& m, const Tumbit& t) {
+  const World& w = m.world;
+  const WorldSurface& s = m.behaviour.surface;
+  // A flyer's step waits for the geometry, but it turns slowly: one more
+  // step like the last lands within a row or so of it.
+  const int x = wrapOnce(2 * t.position.x - t.movePosition.x, w.worldWidth);
+  const int y = wrapOnce(2 * t.position.y - t.movePosition.y, w.worldHeight);
+  if (static_cast<unsigned>(x) >= static_cast<unsigned>(s.width) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(s.height)) {
+    return;
+  }
+  // The rows above and below, kept on the surface at its edges.
+  const int above = y > 0 ? y - 1 : y;
+  const int below = y + 1 < s.height ? y + 1 : y;
+  const uint32_t* column = s.pixels.data() + x;
+  prefetchLine(column + static_cast<size_t>(above) * s.width);
+  prefetchLine(column + static_cast<size_t>(y) * s.width);
+  prefetchLine(column + static_cast<size_t>(below) * s.width);
+}
 
 // Classifies seenColour and scores it: colourClass, score, ateTumbit, the
 // food and poison counters, sounds, head hits. A wall sends the Tumbit back

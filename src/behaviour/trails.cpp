@@ -7,6 +7,7 @@
 #include "behaviour/world_surface.h"
 #include "ca/ca_display.h"
 #include "core/model.h"
+#include "core/prefetch.h"
 #include "core/subsystem_calls.h"
 
 namespace tumbits {
@@ -50,17 +51,16 @@ void bodySize(const Model& m, int& bw, int& bh) {
 // A Turmite's next step is already decided by its state and what it met:
 // ask the cache for the table rows it will read and the pixel it will sense
 // in the next cycle, so that those reads do not wait for memory then. Only a
-// hint; nothing depends on it. Always inlined: on its own it would be a
-// function without effects, whose call the optimiser drops.
+// hint; nothing depends on it.
 [[gnu::always_inline]] inline void prefetchNextPixel(const Model& m, const Tumbit& t) {
   if (t.tumbitType != kTurmite || t.directionCount == 0) return;
   const int row = t.state * kColourClasses + t.colourClass;
   if (row >= kTableSize) return;
   const int turn = t.turnTable[row];
   // The rows of the other two tables and the turn's counter come next too.
-  __builtin_prefetch(t.penTable + row);
-  __builtin_prefetch(t.nextStateTable + row);
-  if (turn < kMaxDirections) __builtin_prefetch(t.turnHistogram + turn);
+  prefetchLine(t.penTable + row);
+  prefetchLine(t.nextStateTable + row);
+  if (turn < kMaxDirections) prefetchLine(t.turnHistogram + turn);
   const int d = nextDirection(t.direction, turn, t.directionCount);
   // A step across the world's edge (rare) goes without.
   const int x = t.position.x + t.directionTable[0][d] * t.speed;
@@ -68,7 +68,7 @@ void bodySize(const Model& m, int& bw, int& bh) {
   const WorldSurface& s = m.behaviour.surface;
   if (static_cast<unsigned>(x) < static_cast<unsigned>(s.width) &&
       static_cast<unsigned>(y) < static_cast<unsigned>(s.height)) {
-    __builtin_prefetch(s.pixels.data() + static_cast<size_t>(y) * s.width + x);
+    prefetchLine(s.pixels.data() + static_cast<size_t>(y) * s.width + x);
   }
 }
 

@@ -14,7 +14,6 @@ enum class DrawTarget : uint8_t { Window, Surface };
 // behaviour: surface, sensing, turmites, trails, furniture.
 void commitMove2d(Model& m, Tumbit& t);
 void senseAndEat2d(Model& m, Tumbit& t);
-void prefetchFlightSense2d(const Model& m, const Tumbit& t);
 void turmiteStep2d(Model& m, Tumbit& t);
 void turmiteStep3d(Model& m, Tumbit& t);
 void refreshEatValues(Model& m);
