@@ -29,6 +29,15 @@ inline bool headless(const Model& m) {
   return m.platform == &m.headless;
 }
 
+// Whether a pixel written now appears on the window at once: not without a
+// window, nor while the window's picture is held (during a Fast batch, when
+// each frame rebuilds it from the surface).
+inline bool windowShowsPixels(const Model& m) {
+  if (headless(m)) return false;
+  const DirectWindow* d = m.platform->directWindow();
+  return d == nullptr || !d->hold;
+}
+
 // Whether the window rectangle overlaps the lens rectangle (sharing an edge
 // is not overlapping).
 bool lensOverlaps(const Model& m, int wx, int wy, int w, int h) {
@@ -127,10 +136,11 @@ namespace {
 }
 
 // Whether T's trail pixels go to the surface alone: no ring to enter (a
-// permanent trail), no window to show them on, no CA to tell.
+// permanent trail), no window to show them on now, no CA to tell.
 inline bool surfaceOnly(const Model& m, const Tumbit& t) {
   const World& w = m.world;
-  return !w.trailLimited[t.colony < kColonies ? t.colony : 0] && headless(m) && w.caMode != 2;
+  return !w.trailLimited[t.colony < kColonies ? t.colony : 0] && !windowShowsPixels(m) &&
+         w.caMode != 2;
 }
 
 // plotTrailPixel, inlined where the dot trails and heads are drawn; `plain`
@@ -155,7 +165,7 @@ inline bool surfaceOnly(const Model& m, const Tumbit& t) {
     return;
   }
   pixel = colour;
-  if (!headless(m) || w.caMode == 2) pixelWritten(m, x, y, colour, t);
+  if (windowShowsPixels(m) || w.caMode == 2) pixelWritten(m, x, y, colour, t);
 }
 
 }  // namespace
