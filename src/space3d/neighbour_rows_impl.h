@@ -11,6 +11,7 @@
 // rounds once after three products and two sums, needs double lanes.
 
 #include <cstdint>
+#include <type_traits>
 
 #if defined(__AVX2__) || defined(__SSE2__)
 #include <immintrin.h>
@@ -36,8 +37,8 @@ typedef double DoubleV __attribute__((vector_size(8 * W)));
 
 template <typename V, typename S>
 [[gnu::always_inline]] inline V splat(S v) {
-  if constexpr (S(0.5) == S(0)) {
-    // An integer: adding it to zeros broadcasts it in one instruction.
+  if constexpr (std::is_integral_v<S>) {
+    // Adding an integer to zeros broadcasts it in one instruction.
     return V{} + v;
   } else {
     // Floats are only splatted from constants (0 + -0 would lose a sign).
