@@ -2,7 +2,6 @@
 // Committing a move and reading the colour under a Tumbit: the colour class
 // it met (the turmite's input) and the score it gains by the eat values.
 
-#include <algorithm>
 #include <cstdint>
 
 #include "behaviour/world_surface.h"
@@ -73,11 +72,6 @@ void eat(Model& m, Tumbit& t);
 void eatQuietly(Model& m, Tumbit& t);
 // Records a hit on the first other active Tumbit standing where T stands.
 void headHit(Model& m, Tumbit& t);
-
-// The score stays within +-kScoreLimit, which a saved score's 16 bits hold.
-inline void keepScoreInRange(Tumbit& t) {
-  t.score = std::clamp(t.score, -kScoreLimit, kScoreLimit);
-}
 
 // The background and the colony's own two colours are most of what a
 // Tumbit meets, in an order no branch predictor learns: which of the three

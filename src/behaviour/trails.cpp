@@ -29,15 +29,6 @@ inline bool headless(const Model& m) {
   return m.platform == &m.headless;
 }
 
-// Whether a pixel written now appears on the window at once: not without a
-// window, nor while the window's picture is held (during a Fast batch, when
-// each frame rebuilds it from the surface).
-inline bool windowShowsPixels(const Model& m) {
-  if (headless(m)) return false;
-  const DirectWindow* d = m.platform->directWindow();
-  return d == nullptr || !d->hold;
-}
-
 // Whether the window rectangle overlaps the lens rectangle (sharing an edge
 // is not overlapping).
 bool lensOverlaps(const Model& m, int wx, int wy, int w, int h) {

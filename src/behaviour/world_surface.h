@@ -50,6 +50,16 @@ WindowPoint windowPoint(const Model& m, int x, int y);
 // Copies one surface pixel to the window picture unless the lens covers it.
 void mirrorPixel(Model& m, int x, int y, Colour c);
 
+// Whether a pixel written now appears on the window at once: not without a
+// window (the headless platform draws nothing, so it is spared the calls),
+// nor while the window's picture is held (during a Fast batch, when each
+// frame rebuilds it from the surface).
+inline bool windowShowsPixels(const Model& m) {
+  if (m.platform == &m.headless) return false;
+  const DirectWindow* d = m.platform->directWindow();
+  return d == nullptr || !d->hold;
+}
+
 // Writes the surface pixel, then the window pixel (not inside the lens).
 // Points outside the surface are ignored.
 inline void writePixel(Model& m, int x, int y, Colour c) {
@@ -59,8 +69,7 @@ inline void writePixel(Model& m, int x, int y, Colour c) {
     return;
   }
   s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + x] = c;
-  // The headless platform draws nothing, so it is spared the calls.
-  if (m.platform != &m.headless) mirrorPixel(m, x, y, c);
+  if (windowShowsPixels(m)) mirrorPixel(m, x, y, c);
 }
 
 // writePixel for the window target, the surface alone otherwise.

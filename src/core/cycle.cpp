@@ -29,7 +29,7 @@ void rememberPositions(Model& m) {
   for (int i = 0; i < population; ++i) {
     Tumbit& t = m.atOrder(i);
     // Early enough that the read has landed when the flyer senses.
-    if (!w.threeD && t.tumbitType != kTurmite) prefetchFlightSense2d(m, t);
+    if (!threeD && t.tumbitType != kTurmite) prefetchFlightSense2d(m, t);
     t.previousDirection = t.direction;
     t.olderPosition.x = t.movePosition.x;
     t.olderPosition.y = t.movePosition.y;

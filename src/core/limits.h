@@ -7,9 +7,6 @@
 namespace tumbits {
 
 inline constexpr int kSlots = 27;
-// A Tumbit's rows of relations to the others hold kSlots entries, padded to
-// whole groups of eight so that the geometry stores them a group at a time.
-inline constexpr int kNeighbourRow = 32;
 inline constexpr int kColonies = 3;
 inline constexpr uint8_t kNoColony = 3;
 inline constexpr int kMaxIq = 100;

@@ -3,6 +3,7 @@
 // Colonies and the 27 Tumbit slots. Subsystems add their own World fields
 // through the *WorldFields bases, each kept in that subsystem's state header.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "behaviour/behaviour_state.h"
@@ -260,5 +261,10 @@ struct Tumbit {
   TumbitFn commitMove = nullptr;
   TumbitFn senseAndEat = nullptr;
 };
+
+// The score stays within +-kScoreLimit, which a saved score's 16 bits hold.
+inline void keepScoreInRange(Tumbit& t) {
+  t.score = std::clamp(t.score, -kScoreLimit, kScoreLimit);
+}
 
 }  // namespace tumbits

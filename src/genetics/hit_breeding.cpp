@@ -15,11 +15,6 @@
 namespace tumbits {
 namespace {
 
-void clampScore(Tumbit& t) {
-  if (t.score > kScoreLimit) t.score = kScoreLimit;
-  if (t.score < -kScoreLimit) t.score = -kScoreLimit;
-}
-
 void pay(const Model& m, Tumbit& t, uint8_t colony) {
   t.score += m.colonies[colony].eatPreyHead;
 }
@@ -36,14 +31,14 @@ void sameColony(Model& m, Tumbit& a, Tumbit& b, bool mutual) {
     }
     if (edible) {
       pay(m, a, ca);
-      clampScore(a);
+      keepScoreInRange(a);
       pay(m, b, ca);
-      clampScore(b);
+      keepScoreInRange(b);
     }
   } else {
     if (col.endogamy) mate(m, a, b, a);
     if (edible) pay(m, a, ca);
-    clampScore(a);
+    keepScoreInRange(a);
   }
 }
 
@@ -60,7 +55,7 @@ void otherColonies(Model& m, Tumbit& a, Tumbit& b, bool mutual) {
     if (colA.exogamy) mate(m, a, b, a);
     if (eatAB > 0) {
       pay(m, a, ca);
-      clampScore(a);
+      keepScoreInRange(a);
       if (colA.preyRecruitment) recruit(m, a, b);
     }
     return;
@@ -68,11 +63,11 @@ void otherColonies(Model& m, Tumbit& a, Tumbit& b, bool mutual) {
 
   if (eatAB > 0) {
     pay(m, a, ca);
-    clampScore(a);
+    keepScoreInRange(a);
   }
   if (eatBA > 0) {
     pay(m, b, cb);
-    clampScore(b);
+    keepScoreInRange(b);
   }
   if (colA.exogamy && colB.exogamy) {
     crossover(m, a, b);

@@ -9,8 +9,6 @@
 namespace tumbits {
 namespace {
 
-static_assert(kRowSlots == kSlots && kPaddedRow == kNeighbourRow, "a row entry for every slot");
-
 // Differences this small keep the squared length below 2^31.
 constexpr int kSmallDelta = 16384;
 

@@ -14,12 +14,13 @@
 
 #include <cstdint>
 
+#include "core/limits.h"
+
 namespace tumbits {
 
 // Order positions, padded to a whole number of eight-lane groups. The rows
-// in the records are padded as well (kNeighbourRow); whole groups are
-// stored into them.
-inline constexpr int kRowSlots = 27;
+// in the records are padded as well; whole groups are stored into them.
+inline constexpr int kRowSlots = kSlots;
 inline constexpr int kPaddedRow = 32;
 
 // A slot's relations to the others, by order position, in rows of
