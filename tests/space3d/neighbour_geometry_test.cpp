@@ -458,6 +458,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"ThreeDeepWrapped", {2, 1, 0}, "B", 1, 1, 6},
                       RowCase{"MixedDeepWalled", {5, 4, 4}, "TBBB", 0, 1, 20},
                       RowCase{"OneBoidAmongTurmites", {1, 2, 2}, "BTTTT", 1, 0, 8},
+                      // Whole lane groups of Turmites between groups of boids.
+                      RowCase{"TurmiteBlocks", {9, 9, 9}, "BBBBBBBBTTTTTTTT", 0, 0, 30},
                       RowCase{"FarApart", {3, 3, 0}, "BT", 0, 0, 64000}),
     [](const ::testing::TestParamInfo<RowCase>& i) { return std::string(i.param.name); });
 
