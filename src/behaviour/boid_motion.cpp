@@ -31,8 +31,7 @@ void boidStep(Model& m, Tumbit& t) {
   const Colony& colony = m.colonies[t.colony];
 
   if (static_cast<float>(colony.boidHitRadius) > t.nearestDistance) {
-    w.hitMatrix[t.slot][t.nearest->slot] = 1;
-    w.hitPending = 1;
+    recordHit(w, t.slot, t.nearest->slot);
   }
 
   if (!kThreeD) t.velocity.z = 0.0f;

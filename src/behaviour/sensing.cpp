@@ -124,8 +124,7 @@ void headHit(Model& m, Tumbit& t) {
     if (o.slot == t.slot) continue;
     if (o.position.x == t.position.x && o.position.y == t.position.y &&
         (!three || o.position.z == t.position.z)) {
-      w.hitMatrix[t.slot][o.slot] = 1;
-      w.hitPending = 1;
+      recordHit(w, t.slot, o.slot);
       return;
     }
   }

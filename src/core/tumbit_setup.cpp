@@ -140,6 +140,7 @@ void clearWorld(Model& m) {
   }
   if (w.threeD) clearDepthIndex(m);
   std::memset(w.hitMatrix, 0, sizeof w.hitMatrix);
+  w.hitRows = 0;
 }
 
 void resetBreedingCounters(Model& m) {

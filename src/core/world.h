@@ -69,6 +69,8 @@ struct World : BehaviourWorldFields,
   uint16_t seed = 0;
   uint16_t breedingCounters[kColonies] = {};
   uint8_t hitMatrix[kSlots][kSlots] = {};
+  // Bit i: row i of the hit matrix may hold a hit (set by recordHit).
+  uint32_t hitRows = 0;
   uint8_t hitPending = 0;
   uint8_t recruitPending = 0;
   uint8_t scoresChanged = 0;
@@ -261,6 +263,16 @@ struct Tumbit {
   TumbitFn commitMove = nullptr;
   TumbitFn senseAndEat = nullptr;
 };
+
+// The Tumbit in slot `hitter` has hit the one in slot `hit`; hit breeding
+// handles it after the hitter's move. In a tight flock hits come on nearly
+// every move, so the rows that hold one are marked and only those are swept.
+inline void recordHit(World& w, int hitter, int hit) {
+  static_assert(kSlots <= 32, "a row bit per slot");
+  w.hitMatrix[hitter][hit] = 1;
+  w.hitRows |= uint32_t{1} << hitter;
+  w.hitPending = 1;
+}
 
 // The score stays within +-kScoreLimit, which a saved score's 16 bits hold.
 inline void keepScoreInRange(Tumbit& t) {

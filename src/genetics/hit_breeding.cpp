@@ -94,53 +94,25 @@ void otherColonies(Model& m, Tumbit& a, Tumbit& b, bool mutual) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-constexpr int kHitCells = kSlots * kSlots;
-constexpr int kHitWords = (kHitCells + 63) / 64;
-
-// Which cells of the hit matrix are set, one bit per cell in row-major order.
-// In a tight flock hits are pending on nearly every update while only a few
-// of the 729 cells are set, so the matrix is swept a vector at a time and
-// only the set cells are visited.
-void setCells(const uint8_t* cells, uint64_t (&bits)[kHitWords]) {
+// The set cells of one row of the hit matrix, bit j for column j.
+uint32_t setCellsOf(const uint8_t (&row)[kSlots]) {
 #if defined(__SSE2__)
+  // Two blocks of 16 cover the 27 cells, the second overlapping the first
+  // rather than reading past the row (or, for the last row, the matrix).
+  static_assert(kSlots > 16 && kSlots <= 32);
+  constexpr int kSecond = kSlots - 16;
   const __m128i zero = _mm_setzero_si128();
-  // Bit k of the result: byte k of the 16 at `at` is set.
-  auto setIn16 = [&](int at) -> uint64_t {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at));
+  auto setIn16 = [&](int at) -> uint32_t {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at));
     return static_cast<uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
   };
-  // 64 cells to a word; a word whose four blocks are all clear is skipped
-  // after one test.
-  constexpr int kWholeWords = kHitCells / 64;
-  for (int word = 0; word < kWholeWords; ++word) {
-    const uint8_t* at = cells + 64 * word;
-    const __m128i any =
-        _mm_or_si128(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))),
-                     _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32)),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 48))));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF) {
-      bits[word] = 0;
-      continue;
-    }
-    const int c = 64 * word;
-    bits[word] = setIn16(c) | setIn16(c + 16) << 16 | setIn16(c + 32) << 32 | setIn16(c + 48) << 48;
-  }
-  // The cells after the last whole word, in blocks of 16 of which the last
-  // ends at the matrix's end (overlapping the one before rather than read
-  // past it).
-  static_assert(kHitCells - 64 * kWholeWords > 16 && kHitCells - 64 * kWholeWords <= 32);
-  const int rest = 64 * kWholeWords;
-  bits[kWholeWords] = setIn16(rest) | setIn16(kHitCells - 16) << (kHitCells - 16 - rest);
+  return setIn16(0) | setIn16(kSecond) << kSecond;
 #else
-  for (uint64_t& b : bits) b = 0;
-  for (int k = 0; k < kHitCells; ++k) {
-    if (cells[k]) bits[k / 64] |= uint64_t{1} << (k % 64);
+  uint32_t bits = 0;
+  for (int j = 0; j < kSlots; ++j) {
+    if (row[j]) bits |= uint32_t{1} << j;
   }
+  return bits;
 #endif
 }
 
@@ -148,13 +120,12 @@ void setCells(const uint8_t* cells, uint64_t (&bits)[kHitWords]) {
 
 void hitBreeding(Model& m) {
   World& w = m.world;
-  uint64_t bits[kHitWords];
-  setCells(&w.hitMatrix[0][0], bits);
-  for (int word = 0; word < kHitWords; ++word) {
-    for (uint64_t left = bits[word]; left != 0; left &= left - 1) {
-      const int cell = word * 64 + __builtin_ctzll(left);
-      const int i = cell / kSlots;
-      const int j = cell % kSlots;
+  // Row by row and cell by cell in slot order, as if the whole matrix were
+  // swept; only the rows recordHit marked can hold a hit.
+  for (uint32_t rows = w.hitRows; rows != 0; rows &= rows - 1) {
+    const int i = __builtin_ctz(rows);
+    for (uint32_t cells = setCellsOf(w.hitMatrix[i]); cells != 0; cells &= cells - 1) {
+      const int j = __builtin_ctz(cells);
       // Handling a mutual hit clears its partner cell, which may come later.
       if (!w.hitMatrix[i][j]) continue;
       Tumbit& a = m.tumbits[i];
@@ -174,6 +145,7 @@ void hitBreeding(Model& m) {
       if (mutual) w.hitMatrix[j][i] = 0;
     }
   }
+  w.hitRows = 0;
   w.hitPending = 0;
 }
 

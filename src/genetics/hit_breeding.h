@@ -9,8 +9,8 @@ namespace tumbits {
 struct Model;
 struct Tumbit;
 
-// Handles every set entry of the hit matrix (row = hitter, column = hit),
-// slot by slot, then clears hitPending.
+// Handles every hit recordHit put in the hit matrix (row = hitter, column =
+// hit), slot by slot, then clears the matrix's marks and hitPending.
 void hitBreeding(Model& m);
 // The recruit leaves its colony for the winner's, taking the winner's
 // traits but keeping its own genes and score; its old colony gives part of

@@ -141,10 +141,7 @@ TEST(Cycle, RecruitOfAPassedTumbitIsUpdatedTwiceAndItsFollowerSkipped) {
   static uint8_t hitterSlot, preySlot;
   hitterSlot = hitter.slot;
   preySlot = prey.slot;
-  hitter.senseAndEat = [](Model& mm, Tumbit&) {
-    mm.world.hitMatrix[hitterSlot][preySlot] = 1;
-    mm.world.hitPending = 1;
-  };
+  hitter.senseAndEat = [](Model& mm, Tumbit&) { recordHit(mm.world, hitterSlot, preySlot); };
   const uint8_t population = w.population;
   runCycle(*m);
   EXPECT_EQ(w.population, population);

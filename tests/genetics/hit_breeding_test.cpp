@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "core/population.h"
 #include "genetics_fixture.h"
 
@@ -76,8 +74,8 @@ TEST_P(HitBreedingTest, Outcome) {
     other.exogamy = c.exogamyB;
     other.preyRecruitment = c.recruitB;
   }
-  m.world.hitMatrix[a.slot][b.slot] = 1;
-  if (c.mutual) m.world.hitMatrix[b.slot][a.slot] = 1;
+  recordHit(m.world, a.slot, b.slot);
+  if (c.mutual) recordHit(m.world, b.slot, a.slot);
   m.world.hitPending = 1;
   Rng probe = m.rng;
 
@@ -230,8 +228,8 @@ TEST(HitBreedingScores, PaymentsAreClamped) {
   m->world.eatMatrix[kGreen][kGreen] = 1;
   a.score = 31990;
   b.score = 31950;
-  m->world.hitMatrix[a.slot][b.slot] = 1;
-  m->world.hitMatrix[b.slot][a.slot] = 1;
+  recordHit(m->world, a.slot, b.slot);
+  recordHit(m->world, b.slot, a.slot);
   hitBreeding(*m);
   EXPECT_EQ(a.score, 32000);
   EXPECT_EQ(b.score, 32000);
@@ -241,7 +239,7 @@ TEST(HitBreedingScores, AHitOnASlotThatLeftItsColonyIsDropped) {
   auto m = startedModel(3);
   Tumbit& a = m->tumbits[m->colonies[kGreen].members[0]];
   Tumbit& b = m->tumbits[m->colonies[kRed].members[0]];
-  m->world.hitMatrix[a.slot][b.slot] = 1;
+  recordHit(m->world, a.slot, b.slot);
   m->world.hitPending = 1;
   leavePopulation(*m, b);
   const int32_t score = a.score;
@@ -266,8 +264,9 @@ TEST(HitBreedingScan, EveryCellOfAFullMatrixIsHandledAndCleared) {
   m->world.eatMatrix[kGreen][kGreen] = 1;
   int32_t before[kSlots];
   for (int i = 0; i < kSlots; ++i) before[i] = m->tumbits[i].score;
-  std::memset(m->world.hitMatrix, 1, sizeof m->world.hitMatrix);
-  m->world.hitPending = 1;
+  for (int i = 0; i < kSlots; ++i) {
+    for (int j = 0; j < kSlots; ++j) recordHit(m->world, i, j);
+  }
 
   hitBreeding(*m);
 
