@@ -331,6 +331,23 @@ void searchGroup(const NeighbourRowsInput& in, const RowTable& table, NeighbourR
     hy[k] = in.headingY[p0 + k];
     hz[k] = in.headingZ[p0 + k];
   }
+  // The view test, by its definition a dot product rounded once from
+  // double, is first estimated in float: three products and two sums, each
+  // rounded, put it within 2^-21.5 of the exact product as long as the
+  // heading is at most about a unit long (a direction is never longer than
+  // 1 + 2^-22). An estimate more than 2^-20 above the view's cosine is then
+  // seen by the exact test too, one more than 2^-19 below it is not (for a
+  // cosine of at most 1 the floats around it are less than 2^-23 apart).
+  // Only a neighbour within that hair of the edge costs the double test.
+  const FloatV fhx = __builtin_convertvector(hx, FloatV);
+  const FloatV fhy = __builtin_convertvector(hy, FloatV);
+  const FloatV fhz = __builtin_convertvector(hz, FloatV);
+  const FloatV surelySeen = viewCosine + splat<FloatV>(0x1p-20f);
+  const FloatV surelyUnseen = viewCosine - splat<FloatV>(0x1p-19f);
+  const IntV estimable = (__builtin_convertvector(hx * hx + hy * hy + hz * hz, FloatV) <= 1.01f) &
+                         (viewCosine <= 1.0f) & (viewCosine >= -1.0f);
+  const bool estimate = (bitsOf(searching & ~estimable) == 0);
+
   const FloatV nobody = splat<FloatV>(kNobodyDistance);
   const FloatV one = splat<FloatV>(1.0f);
   const FloatV zero = splat<FloatV>(0.0f);
@@ -353,12 +370,23 @@ void searchGroup(const NeighbourRowsInput& in, const RowTable& table, NeighbourR
         kThreeD ? __builtin_bit_cast(FloatV, load<IntV>(rows.directionZ + p0) ^ signBit) : zero;
     const IntV other = searching & (self != qv);
 
-    DoubleV dot =
-        __builtin_convertvector(x, DoubleV) * hx + __builtin_convertvector(y, DoubleV) * hy;
-    // Flat, every depth term is a zero; adding one could change at most the
-    // sign of a zero sum, which the comparison does not see.
-    if (kThreeD) dot = dot + __builtin_convertvector(z, DoubleV) * hz;
-    const IntV seen = __builtin_convertvector(dot, FloatV) >= viewCosine;
+    IntV seen;
+    bool exactly = !estimate;
+    if (estimate) {
+      FloatV guess = x * fhx + y * fhy;
+      if (kThreeD) guess = guess + z * fhz;
+      seen = guess >= surelySeen;
+      // A lane that is not a search for another is never unsure.
+      exactly = bitsOf(other & ~(seen | (guess < surelyUnseen))) != 0;
+    }
+    if (__builtin_expect(exactly, 0)) {
+      DoubleV dot =
+          __builtin_convertvector(x, DoubleV) * hx + __builtin_convertvector(y, DoubleV) * hy;
+      // Flat, every depth term is a zero; adding one could change at most the
+      // sign of a zero sum, which the comparison does not see.
+      if (kThreeD) dot = dot + __builtin_convertvector(z, DoubleV) * hz;
+      seen = __builtin_convertvector(dot, FloatV) >= viewCosine;
+    }
 
     const IntV taken = other & seen & (r < secondDistance);
     const IntV closest = taken & (r < nearestDistance);

@@ -120,6 +120,34 @@ TEST(NeighbourGeometry, NobodyInViewLeavesTheTumbitItsOwnNearest) {
   EXPECT_EQ(a.secondDistance, kNobodyDistance);
 }
 
+// The view test rounds the dot product once, from double. These two
+// neighbours lie where a float dot product rounds to the other side of the
+// edge: (1, 3) is just outside a view whose cosine is its float product, and
+// (1, -25) is just inside one whose cosine is its exact product.
+TEST(NeighbourGeometry, TheViewsEdgeIsDecidedByTheExactProduct) {
+  struct EdgeCase {
+    int dx, dy;
+    float viewCosine;
+    bool seen;
+  };
+  const EdgeCase cases[] = {{1, 3, 0x1.c9f25cp-1f, false},
+                            {1, 3, 0x1.c9f25ap-1f, true},
+                            {1, -25, 0x1.5b4786p-1f * -1, true},
+                            {1, -25, 0x1.5b4784p-1f * -1, false}};
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.dx << ", " << c.dy << " at " << c.viewCosine);
+    auto m = flockOf(2, 0, 0);
+    Tumbit& a = m->atOrder(0);
+    Tumbit& b = m->atOrder(1);
+    place(a, 200, 200);
+    place(b, 200 + c.dx, 200 + c.dy);
+    a.velocity = Vector3(1, 1, 0).normalize();
+    a.viewCosine = c.viewCosine;
+    computeNeighbourGeometry(*m);
+    EXPECT_EQ(a.nearest, c.seen ? &b : &a);
+  }
+}
+
 TEST(NeighbourGeometry, LoneColonyMemberFeelsNoPull) {
   auto m = flockOf(1, 2, 0);
   place(m->atOrder(0), 100, 100);
