@@ -111,12 +111,18 @@ template <typename V, typename S>
 
 // a where the mask is set, b elsewhere. Spelled out because the vector
 // "?:" also normalises its mask to 0 and -1 first, which costs two
-// instructions more without a blend instruction.
+// instructions more without a blend instruction. With one, the blend is
+// written out as well: the compiler would otherwise turn the intrinsic
+// into that "?:" and compare every mask with zero again (masks here are
+// always whole lanes of 0 or -1).
 [[gnu::always_inline]] inline IntV select(IntV mask, IntV a, IntV b) {
 #if TUMBITS_ROW_LANES == 8
-  return __builtin_bit_cast(
-      IntV, _mm256_blendv_ps(__builtin_bit_cast(__m256, b), __builtin_bit_cast(__m256, a),
-                             __builtin_bit_cast(__m256, mask)));
+  __m256 r;
+  asm("vblendvps %3, %2, %1, %0"
+      : "=x"(r)
+      : "x"(__builtin_bit_cast(__m256, b)), "x"(__builtin_bit_cast(__m256, a)),
+        "x"(__builtin_bit_cast(__m256, mask)));
+  return __builtin_bit_cast(IntV, r);
 #else
   return (a & mask) | (b & ~mask);
 #endif
