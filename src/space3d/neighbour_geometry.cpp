@@ -1,18 +1,10 @@
 #include "space3d/neighbour_geometry.h"
 
-#include <algorithm>
-
 #include "core/model.h"
 #include "core/subsystem_calls.h"
 #include "space3d/neighbour_rows.h"
 
 namespace tumbits {
-namespace {
-
-// Differences this small keep the squared length below 2^31.
-constexpr int kSmallDelta = 16384;
-
-}  // namespace
 
 void computeNeighbourGeometry(Model& m) {
   computeNeighbourGeometry(m, GeometryLanes::Widest);
@@ -41,29 +33,16 @@ void computeNeighbourGeometry(Model& m, GeometryLanes lanes) {
     in.headingZ[i] = t.velocity.z;
     in.viewCosine[i] = t.viewCosine;
   }
-  int lowX = in.x[0], highX = in.x[0], lowY = in.y[0], highY = in.y[0];
-  int lowZ = in.z[0], highZ = in.z[0];
-  for (int i = 1; i < n; ++i) {
-    lowX = std::min(lowX, in.x[i]);
-    highX = std::max(highX, in.x[i]);
-    lowY = std::min(lowY, in.y[i]);
-    highY = std::max(highY, in.y[i]);
-    lowZ = std::min(lowZ, in.z[i]);
-    highZ = std::max(highZ, in.z[i]);
-  }
   for (int i = n; i < kPaddedRow; ++i) {
     in.x[i] = in.x[0];
     in.y[i] = in.y[0];
     in.z[i] = in.z[0];
     in.boidMask[i] = 0;
     in.colony[i] = kNoColony;
-    in.headingX[i] = in.headingY[i] = in.headingZ[i] = 0.0;
+    in.headingX[i] = in.headingY[i] = in.headingZ[i] = 0.0f;
     in.viewCosine[i] = 0.0f;
     in.slot[i] = 0;
   }
-  // Wrapping only shortens differences, so the spread bounds them all.
-  in.small =
-      highX - lowX <= kSmallDelta && highY - lowY <= kSmallDelta && highZ - lowZ <= kSmallDelta;
   const int extent[3] = {w.wrapped ? w.worldWidth : 0, w.wrapped ? w.worldHeight : 0,
                          w.wrapped ? w.worldDepth : 0};
   const int half[3] = {w.halfWidth, w.halfHeight, w.halfDepth};

@@ -40,8 +40,6 @@ struct alignas(64) NeighbourRows {
 struct NeighbourRowsInput {
   int n;
   bool threeD;
-  // Every coordinate difference is at most 16384: squares fit 32 bits.
-  bool small;
   // Per axis the world's extent where it wraps (0 where it does not), and
   // half of it.
   int32_t extent[3];
@@ -53,7 +51,7 @@ struct NeighbourRowsInput {
   int32_t boidMask[kPaddedRow];
   int32_t colony[kPaddedRow];
   // Heading and the cosine of the view (any values in the padding).
-  double headingX[kPaddedRow], headingY[kPaddedRow], headingZ[kPaddedRow];
+  float headingX[kPaddedRow], headingY[kPaddedRow], headingZ[kPaddedRow];
   float viewCosine[kPaddedRow];
   // The rows of every slot, and the slot at each position.
   NeighbourRows* rows;

@@ -331,12 +331,12 @@ void searchGroup(const NeighbourRowsInput& in, const RowTable& table, NeighbourR
   const IntV searching = load<IntV>(in.boidMask + p0);
   const IntV colony = load<IntV>(in.colony + p0);
   const FloatV viewCosine = load<FloatV>(in.viewCosine + p0);
-  DoubleV hx, hy, hz;
-  for (int k = 0; k < W; ++k) {
-    hx[k] = in.headingX[p0 + k];
-    hy[k] = in.headingY[p0 + k];
-    hz[k] = in.headingZ[p0 + k];
-  }
+  const FloatV fhx = load<FloatV>(in.headingX + p0);
+  const FloatV fhy = load<FloatV>(in.headingY + p0);
+  const FloatV fhz = load<FloatV>(in.headingZ + p0);
+  const DoubleV hx = __builtin_convertvector(fhx, DoubleV);
+  const DoubleV hy = __builtin_convertvector(fhy, DoubleV);
+  const DoubleV hz = __builtin_convertvector(fhz, DoubleV);
   // The view test, by its definition a dot product rounded once from
   // double, is first estimated in float: three products and two sums, each
   // rounded, put it within 2^-21.5 of the exact product as long as the
@@ -345,9 +345,6 @@ void searchGroup(const NeighbourRowsInput& in, const RowTable& table, NeighbourR
   // seen by the exact test too, one more than 2^-19 below it is not (for a
   // cosine of at most 1 the floats around it are less than 2^-23 apart).
   // Only a neighbour within that hair of the edge costs the double test.
-  const FloatV fhx = __builtin_convertvector(hx, FloatV);
-  const FloatV fhy = __builtin_convertvector(hy, FloatV);
-  const FloatV fhz = __builtin_convertvector(hz, FloatV);
   const FloatV surelySeen = viewCosine + splat<FloatV>(0x1p-20f);
   const FloatV surelyUnseen = viewCosine - splat<FloatV>(0x1p-19f);
   const IntV estimable = (__builtin_convertvector(hx * hx + hy * hy + hz * hz, FloatV) <= 1.01f) &
@@ -457,10 +454,33 @@ void relateAndSearch(const NeighbourRowsInput& in, NeighbourRowsOutput& out) {
   }
 }
 
+// Whether every coordinate difference is at most 16384, so that squares
+// fit 32 bits. Wrapping only shortens differences, so the spread of the
+// positions bounds them all (the padding repeats position 0).
+bool smallSpread(const NeighbourRowsInput& in) {
+  const int32_t* const axes[3] = {in.x, in.y, in.z};
+  for (const int32_t* axis : axes) {
+    IntV low = load<IntV>(axis), high = low;
+    for (int p0 = W; p0 < in.n; p0 += W) {
+      const IntV v = load<IntV>(axis + p0);
+      low = select(v < low, v, low);
+      high = select(v > high, v, high);
+    }
+    int32_t lowest = low[0], highest = high[0];
+    for (int k = 1; k < W; ++k) {
+      lowest = low[k] < lowest ? low[k] : lowest;
+      highest = high[k] > highest ? high[k] : highest;
+    }
+    // Unsigned: the difference of two int32 can pass 2^31.
+    if (static_cast<uint32_t>(highest) - static_cast<uint32_t>(lowest) > 16384u) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void TUMBITS_ROW_ENTRY(const NeighbourRowsInput& in, NeighbourRowsOutput& out) {
-  if (in.small) {
+  if (smallSpread(in)) {
     in.threeD ? relateAndSearch<true, true>(in, out) : relateAndSearch<true, false>(in, out);
   } else {
     in.threeD ? relateAndSearch<false, true>(in, out) : relateAndSearch<false, false>(in, out);
