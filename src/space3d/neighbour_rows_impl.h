@@ -294,13 +294,17 @@ void relateRow(const NeighbourRowsInput& in, const RowTable& table, const Wrap& 
   const float ownX = rows.x[p];
   const float ownY = rows.y[p];
   const float ownZ = rows.z[p];
-  const IntV before = splat<IntV>(p);
-  IntV lane = lanes();
-  // Whole groups, into the padding of the rows as well.
-  for (int q0 = 0; q0 < n; q0 += W, lane += W) {
-    const IntV mirrored = load<IntV>(in.boidMask + q0) & (lane < before);
-    const Relations r = relate<kSmall, kThreeD>(in, wr, o, q0, mirrored);
-    storeGroup(rows, q0, r);
+  // Whole groups, into the padding of the rows as well. Before P's own
+  // group every boid-like position is an earlier one and mirrored; after
+  // it none is, which leaves the mirroring out of the arithmetic.
+  const int own = p / W * W;
+  for (int q0 = 0; q0 < own; q0 += W) {
+    storeGroup(rows, q0, relate<kSmall, kThreeD>(in, wr, o, q0, load<IntV>(in.boidMask + q0)));
+  }
+  const IntV mirrored = load<IntV>(in.boidMask + own) & (lanes() + own < splat<IntV>(p));
+  storeGroup(rows, own, relate<kSmall, kThreeD>(in, wr, o, own, mirrored));
+  for (int q0 = own + W; q0 < n; q0 += W) {
+    storeGroup(rows, q0, relate<kSmall, kThreeD>(in, wr, o, q0, IntV{}));
   }
   // The row was stored whole, its own entry with it.
   rows.squared[p] = ownSquared;
