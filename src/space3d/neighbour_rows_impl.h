@@ -359,6 +359,10 @@ void searchGroup(const NeighbourRowsInput& in, const RowTable& table, NeighbourR
   const FloatV one = splat<FloatV>(1.0f);
   const FloatV zero = splat<FloatV>(0.0f);
   const IntV signBit = splat<IntV>(INT32_MIN);
+  // The heading negated, for Q's directions toward P (see below).
+  const FloatV awayX = __builtin_bit_cast(FloatV, __builtin_bit_cast(IntV, fhx) ^ signBit);
+  const FloatV awayY = __builtin_bit_cast(FloatV, __builtin_bit_cast(IntV, fhy) ^ signBit);
+  const FloatV awayZ = __builtin_bit_cast(FloatV, __builtin_bit_cast(IntV, fhz) ^ signBit);
 
   FloatV nearestDistance = nobody, secondDistance = nobody;
   IntV nearest = splat<IntV>(-1), second = splat<IntV>(-1);
@@ -371,22 +375,27 @@ void searchGroup(const NeighbourRowsInput& in, const RowTable& table, NeighbourR
     const NeighbourRows& rows = *table.at[q];
     const FloatV r = load<FloatV>(rows.distances + p0);
     const FloatV squared = load<FloatV>(rows.squaredDistances + p0);
-    const FloatV x = __builtin_bit_cast(FloatV, load<IntV>(rows.directionX + p0) ^ signBit);
-    const FloatV y = __builtin_bit_cast(FloatV, load<IntV>(rows.directionY + p0) ^ signBit);
-    const FloatV z =
-        kThreeD ? __builtin_bit_cast(FloatV, load<IntV>(rows.directionZ + p0) ^ signBit) : zero;
+    // Q's directions toward P: P's toward Q are their negations, which the
+    // arithmetic below takes on the other factor wherever it can (a product
+    // changes sign with either factor, to the bit).
+    const FloatV qx = load<FloatV>(rows.directionX + p0);
+    const FloatV qy = load<FloatV>(rows.directionY + p0);
+    const FloatV qz = kThreeD ? load<FloatV>(rows.directionZ + p0) : zero;
     const IntV other = searching & (self != qv);
 
     IntV seen;
     bool exactly = !estimate;
     if (estimate) {
-      FloatV guess = x * fhx + y * fhy;
-      if (kThreeD) guess = guess + z * fhz;
+      FloatV guess = qx * awayX + qy * awayY;
+      if (kThreeD) guess = guess + qz * awayZ;
       seen = guess >= surelySeen;
       // A lane that is not a search for another is never unsure.
       exactly = bitsOf(other & ~(seen | (guess < surelyUnseen))) != 0;
     }
     if (__builtin_expect(exactly, 0)) {
+      const FloatV x = __builtin_bit_cast(FloatV, __builtin_bit_cast(IntV, qx) ^ signBit);
+      const FloatV y = __builtin_bit_cast(FloatV, __builtin_bit_cast(IntV, qy) ^ signBit);
+      const FloatV z = __builtin_bit_cast(FloatV, __builtin_bit_cast(IntV, qz) ^ signBit);
       DoubleV dot =
           __builtin_convertvector(x, DoubleV) * hx + __builtin_convertvector(y, DoubleV) * hy;
       // Flat, every depth term is a zero; adding one could change at most the
@@ -402,13 +411,17 @@ void searchGroup(const NeighbourRowsInput& in, const RowTable& table, NeighbourR
     nearestDistance = select(closest, r, nearestDistance);
     nearest = select(closest, qv, nearest);
 
+    // Off the mates the quotient (infinite where nobody stands) is masked
+    // to +0.
     const IntV mate = other & (colony == splat<IntV>(in.colony[q])) & (squared > 1e-6f);
-    const FloatV weight = select(mate, one / select(mate, squared, one), zero);
+    const FloatV weight =
+        __builtin_bit_cast(FloatV, __builtin_bit_cast(IntV, one / squared) & mate);
     weightSum += weight;
-    pullX += weight * x;
-    pullY += weight * y;
+    const FloatV pull = __builtin_bit_cast(FloatV, __builtin_bit_cast(IntV, weight) ^ signBit);
+    pullX += pull * qx;
+    pullY += pull * qy;
     // Flat, each term is a zero and the sum stays +0.
-    if (kThreeD) pullZ += weight * z;
+    if (kThreeD) pullZ += pull * qz;
   }
 
   store(out.nearest + p0, nearest);
