@@ -19,10 +19,11 @@ inline Colour penRgb(const Model& m, const Tumbit& t) {
   return m.behaviour.baseColors[t.penColour & (kBaseColours - 1)];
 }
 
+// Without a branch: which Tumbits ate another one changes from cycle to
+// cycle in no order a predictor learns.
 inline Colour mixOr(const Tumbit& t, uint8_t ate, Colour plain) {
-  if (ate == 1) return t.mixColourA;
-  if (ate == 2) return t.mixColourB;
-  return plain;
+  const Colour mixed = ate == 1 ? t.mixColourA : t.mixColourB;
+  return ate == 1 || ate == 2 ? mixed : plain;
 }
 
 inline bool headless(const Model& m) {
@@ -144,12 +145,14 @@ inline bool surfaceOnly(const Model& m, const Tumbit& t) {
     return;
   }
   Colour& pixel = s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + x];
-  World& w = m.world;
-  if (pixel == colour && !w.bodyMarkPending) return;
+  // On the surface alone, writing a pixel the colour it has changes
+  // nothing; not asking first spares a branch on a load that may be slow.
   if (plain) {
     pixel = colour;
     return;
   }
+  World& w = m.world;
+  if (pixel == colour && !w.bodyMarkPending) return;
   const int c = t.colony < kColonies ? t.colony : 0;
   if (w.trailLimited[c]) {
     plotIntoRing(m, x, y, colour, t, c, pixel);
