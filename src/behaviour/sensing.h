@@ -140,13 +140,10 @@ inline FlatPlace commitFlatMove(const World& w, Tumbit& t, int cx, int cy) {
   return {t.position.x, t.position.y, t.colourClass};
 }
 
-inline void senseFlat(Model& m, Tumbit& t, FlatPlace at) {
-  const World& w = m.world;
-  const Colour v = at.colourClass == kClassWall ? w.wallColour : readPixel(m, at.x, at.y);
-  t.seenColour = v;
-  // The commonest outcomes are scored here; eat() takes any other colour
-  // from its first test.
-  if (t.colony < kColonies && v != w.wallColour) {
+// eat(m, t) for seenColour v, with the commonest outcomes scored in place;
+// eat() takes any other colour from its first test.
+inline void eatSeen(Model& m, Tumbit& t, Colour v) {
+  if (t.colony < kColonies && v != m.world.wallColour) {
     const unsigned met = ownColoursMet(m, t, v);
     if (met != 0) {
       t.ateTumbit = 0;
@@ -155,6 +152,13 @@ inline void senseFlat(Model& m, Tumbit& t, FlatPlace at) {
     }
   }
   eat(m, t);
+}
+
+inline void senseFlat(Model& m, Tumbit& t, FlatPlace at) {
+  const World& w = m.world;
+  const Colour v = at.colourClass == kClassWall ? w.wallColour : readPixel(m, at.x, at.y);
+  t.seenColour = v;
+  eatSeen(m, t, v);
 }
 
 }  // namespace tumbits

@@ -191,29 +191,53 @@ void drawNodeSquare(Model& m, Tumbit& t) {
   }
 }
 
-void linePixel(Model& m, int x, int y, Colour colour, Tumbit& t, bool& firstPixel) {
-  if (t.colourClass == kClassWall) return;
-  const World& w = m.world;
-  t.seenColour = readPixel(m, x, y);
-  if (t.seenColour == kInvalidColour) {
-    x = wrapOnce(x, w.worldWidth);
-    y = wrapOnce(y, w.worldHeight);
-    t.seenColour = readPixel(m, x, y);
-  }
-  if (firstPixel) {
-    plotTrailPixel(m, x, y, mixOr(t, t.lastAte, colour), t);
-    t.lastAte = t.ateTumbit;
-    firstPixel = false;
-    return;
-  }
-  eat(m, t);
-  plotTrailPixel(m, x, y, mixOr(t, t.ateTumbit, colour), t);
-}
-
 namespace {
 
+// The surface as a line sees it: copied out of the model, so that it stays
+// in registers across the calls that score what the line crosses.
+struct Canvas {
+  Colour* pixels;
+  unsigned width;
+  unsigned height;
+
+  Colour* at(int x, int y) const {
+    if (static_cast<unsigned>(x) >= width || static_cast<unsigned>(y) >= height) return nullptr;
+    return pixels + static_cast<size_t>(y) * width + x;
+  }
+};
+
+// One pixel of a thin line; `plain` is surfaceOnly(m, t). The start is drawn
+// but not eaten; a wall stops the rest of the line.
+[[gnu::always_inline]] inline void linePixel(Model& m, const Canvas& c, int x, int y, Colour colour,
+                                             Tumbit& t, bool& firstPixel, bool plain) {
+  if (t.colourClass == kClassWall) return;
+  Colour* pixel = c.at(x, y);
+  Colour v = pixel != nullptr ? *pixel : kInvalidColour;
+  if (v == kInvalidColour) {
+    x = wrapOnce(x, m.world.worldWidth);
+    y = wrapOnce(y, m.world.worldHeight);
+    pixel = c.at(x, y);
+    v = pixel != nullptr ? *pixel : kInvalidColour;
+  }
+  t.seenColour = v;
+  Colour pen;
+  if (firstPixel) {
+    pen = mixOr(t, t.lastAte, colour);
+    t.lastAte = t.ateTumbit;
+    firstPixel = false;
+  } else {
+    eatSeen(m, t, v);
+    pen = mixOr(t, t.ateTumbit, colour);
+  }
+  if (!plain) {
+    plotPixel(m, x, y, pen, t, false);
+  } else if (pixel != nullptr) {
+    *pixel = pen;
+  }
+}
+
 // Node squares and lines; without lines the dot trail follows as well.
-[[gnu::noinline]] void drawMarkedTrail(Model& m, Tumbit& t) {
+[[gnu::noinline]] void drawMarkedTrail(Model& m, Tumbit& t, bool plain) {
   World& w = m.world;
   if (t.trailNodes > 0) {
     drawNodeSquare(m, t);
@@ -226,13 +250,18 @@ namespace {
     // A move that wrapped around the world draws no line.
     if (std::abs(a.x - b.x) <= w.halfWidth && std::abs(a.y - b.y) <= w.halfHeight) {
       const Colour colour = penRgb(m, t);
+      WorldSurface& s = m.behaviour.surface;
+      const Canvas canvas{s.pixels.data(), static_cast<unsigned>(s.width),
+                          static_cast<unsigned>(s.height)};
       bool firstPixel = true;
-      walkLine2d(a.x, a.y, b.x, b.y,
-                 [&](int x, int y) { linePixel(m, x, y, colour, t, firstPixel); });
+      walkLine2d(
+          a.x, a.y, b.x, b.y, [&](int x, int y) __attribute__((always_inline)) {
+            linePixel(m, canvas, x, y, colour, t, firstPixel, plain);
+          });
     }
     return;
   }
-  plotTrailPixel(m, t.movePosition.x, t.movePosition.y, mixOr(t, t.lastAte, penRgb(m, t)), t);
+  plotPixel(m, t.movePosition.x, t.movePosition.y, mixOr(t, t.lastAte, penRgb(m, t)), t, plain);
   t.lastAte = t.ateTumbit;
 }
 
@@ -241,7 +270,7 @@ namespace {
 [[gnu::always_inline]] inline bool drawFlatTrail(Model& m, Tumbit& t, bool plain) {
   if (t.bodyIcon == 2) m.world.bodyMarkPending = 1;
   if (t.trailNodes > 0 || t.trailLines > 0) {
-    drawMarkedTrail(m, t);
+    drawMarkedTrail(m, t, plain);
     return true;
   }
   // The plain dot trail of most Tumbits, without the frame the lines need.

@@ -36,9 +36,6 @@ void repaintBodyArea(Model& m, int x, int y);
 // The outline of half-size trailNodes around olderPosition, eaten quietly
 // and drawn in nodeColour (or a mix colour); wall pixels are left alone.
 void drawNodeSquare(Model& m, Tumbit& t);
-// One pixel of a thin line; firstPixel is set before the line starts. The
-// start is drawn but not eaten; a wall stops the rest of the line.
-void linePixel(Model& m, int x, int y, Colour colour, Tumbit& t, bool& firstPixel);
 
 // The ring length in use for colony c: trailPixels kept within 1..42666.
 int trailRingLength(const Model& m, int colony);
