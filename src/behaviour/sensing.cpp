@@ -16,32 +16,12 @@ void countDown(int32_t& count) {
   count = count > 0 ? count - 1 : 0;
 }
 
-// The eleven tests of eating, in their order; the first that matches decides.
-// `quiet` is the variant for the pixels of a node square.
+// The tests of eating after the wall and the colony's own colours: the
+// other colonies, food, poison, a head, anything else.
 template <bool quiet>
-inline void eatColour(Model& m, Tumbit& t) {
-  t.ateTumbit = 0;
-  if (t.colony >= kColonies) return;
+inline void eatOtherColour(Model& m, Tumbit& t, Colony& col, Colour v) {
   World& w = m.world;
-  Colony& col = m.colonies[t.colony];
   const uint32_t* base = m.behaviour.baseColors;
-  const Colour v = t.seenColour;
-
-  if (v == w.wallColour) {
-    if (!quiet) {
-      t.colourClass = kClassWall;
-      t.position.x = t.movePosition.x;
-      t.position.y = t.movePosition.y;
-    }
-    t.score += col.eatWall;
-    sound(m, t, kSoundWall);
-    return;
-  }
-  const unsigned met = ownColoursMet(m, t, v);
-  if (met != 0) {
-    eatOwnColour(col, t, met, quiet);
-    return;
-  }
   const uint8_t a = t.otherColonyA < kColonies ? t.otherColonyA : 0;
   if (v == base[kDarkIndex[a]] || v == base[kBrightIndex[a]]) {
     t.score += col.eatOtherA;
@@ -86,6 +66,34 @@ inline void eatColour(Model& m, Tumbit& t) {
   sound(m, t, kSoundOther);
 }
 
+// The eleven tests of eating, in their order; the first that matches decides.
+// `quiet` is the variant for the pixels of a node square.
+template <bool quiet>
+inline void eatColour(Model& m, Tumbit& t) {
+  t.ateTumbit = 0;
+  if (t.colony >= kColonies) return;
+  World& w = m.world;
+  Colony& col = m.colonies[t.colony];
+  const Colour v = t.seenColour;
+
+  if (v == w.wallColour) {
+    if (!quiet) {
+      t.colourClass = kClassWall;
+      t.position.x = t.movePosition.x;
+      t.position.y = t.movePosition.y;
+    }
+    t.score += col.eatWall;
+    sound(m, t, kSoundWall);
+    return;
+  }
+  const unsigned met = ownColoursMet(m, t, v);
+  if (met != 0) {
+    eatOwnColour(col, t, met, quiet);
+    return;
+  }
+  eatOtherColour<quiet>(m, t, col, v);
+}
+
 }  // namespace
 
 void refreshEatValues(Model& m) {
@@ -110,6 +118,10 @@ void senseAndEat2d(Model& m, Tumbit& t) {
 
 void eat(Model& m, Tumbit& t) {
   eatColour<false>(m, t);
+}
+
+void eatNotOwn(Model& m, Tumbit& t) {
+  eatOtherColour<false>(m, t, m.colonies[t.colony], t.seenColour);
 }
 
 void eatQuietly(Model& m, Tumbit& t) {

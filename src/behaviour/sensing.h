@@ -67,6 +67,10 @@ inline void prefetchFlightSense2d(const Model& m, const Tumbit& t) {
 // food and poison counters, sounds, head hits. A wall sends the Tumbit back
 // to movePosition (x and y).
 void eat(Model& m, Tumbit& t);
+// eat() for a Tumbit of a colony whose seenColour is neither the wall nor
+// one of its own colours, with ateTumbit already cleared: the tests eat()
+// makes after those.
+void eatNotOwn(Model& m, Tumbit& t);
 // The same scoring for pixels around the Tumbit: colourClass and position
 // stay as they are, and a head is paid the Other value.
 void eatQuietly(Model& m, Tumbit& t);
@@ -144,12 +148,14 @@ inline FlatPlace commitFlatMove(const World& w, Tumbit& t, int cx, int cy) {
 // eat() takes any other colour from its first test.
 inline void eatSeen(Model& m, Tumbit& t, Colour v) {
   if (t.colony < kColonies && v != m.world.wallColour) {
+    t.ateTumbit = 0;
     const unsigned met = ownColoursMet(m, t, v);
     if (met != 0) {
-      t.ateTumbit = 0;
       eatOwnColour(m.colonies[t.colony], t, met, false);
-      return;
+    } else {
+      eatNotOwn(m, t);
     }
+    return;
   }
   eat(m, t);
 }
