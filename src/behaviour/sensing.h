@@ -144,8 +144,9 @@ inline FlatPlace commitFlatMove(const World& w, Tumbit& t, int cx, int cy) {
   return {t.position.x, t.position.y, t.colourClass};
 }
 
-// eat(m, t) for seenColour v, with the commonest outcomes scored in place;
-// eat() takes any other colour from its first test.
+// eat(m, t) for seenColour v, with the commonest outcomes scored in place:
+// any other colour of a colony member goes on to eatNotOwn, the wall and a
+// Tumbit outside the colonies to eat() itself.
 inline void eatSeen(Model& m, Tumbit& t, Colour v) {
   if (t.colony < kColonies && v != m.world.wallColour) {
     t.ateTumbit = 0;
