@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_args.h"
 #include "batch_plot.h"
 #include "ca/ca_batch.h"
 #include "core/cycle.h"
@@ -25,139 +26,6 @@
 namespace {
 
 using tumbits::Model;
-
-// Exit codes: 2 for a usage error, 3 for a file that was refused.
-constexpr int kUsageError = 2;
-constexpr int kRefusedFile = 3;
-
-struct Options {
-  uint16_t seed = 0;  // 0: from the clock
-  long cycles = -1;   // -1: 1000, or no limit with --breedings
-  long breedings = -1;
-  int width = 1024;
-  int height = 768;
-  std::string load;
-  std::string save;
-  std::string randomize;
-  std::string csv;
-  std::string scores;
-  std::string snapshot;
-  std::string plot;
-  bool quiet = false;
-  tumbits::CaBatchOptions ca;
-};
-
-void usage(FILE* out) {
-  std::fprintf(
-      out,
-      "usage: tumbits-batch [options]\n"
-      "Runs a Tumbits experiment without a window and prints one summary line:\n"
-      "cycles= seconds= cycles_per_second= seed= breedings= green= red= blue= genes=\n"
-      "\n"
-      "  --screen WxH        client area the world is sized from (default 1024x768)\n"
-      "  --seed N            seed of the random generator, 1..65535 (default: the clock,\n"
-      "                      or 1 before a --load); a loaded file's stored seed replaces it\n"
-      "  --load FILE         start from an experiment (.kex) or parameter (.kl) file\n"
-      "  --randomize WHAT    roll after loading: everything, world, tumbit, genes,\n"
-      "                      ecology, colony or positions\n"
-      "  --cycles N          simulation cycles to run (default 1000; with --breedings,\n"
-      "                      the most cycles to run)\n"
-      "  --breedings N       run until the scores have been ranked N times\n"
-      "  --save FILE         save the end state as an experiment (.kex) or params (.kl)\n"
-      "  --csv FILE          one row per ranking: breeding number, Green, Red, Blue averages\n"
-      "  --scores FILE       every active Tumbit's final score as CSV\n"
-      "  --snapshot FILE     the world surface at the end, as a PNG\n"
-      "  --plot FILE         the colony averages over the rankings, as a PNG chart\n"
-      "  --quiet             no progress bar\n"
-      "  --help              this text\n"
-      "\n"
-      "The cellular automaton alone:\n");
-  std::fputs(tumbits::kCaBatchUsage, out);
-  std::fprintf(out,
-               "\nExit status: 0 done, 1 an output file could not be written, 2 usage error,\n"
-               "3 a file to load was refused.\n");
-}
-
-bool parseCount(const char* v, long& out) {
-  char* end = nullptr;
-  out = std::strtol(v, &end, 10);
-  return *v != '\0' && *end == '\0' && out >= 0;
-}
-
-bool parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "tumbits-batch: %s needs a value\n", name);
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    auto text = [&](const char* name, std::string& into) {
-      const char* v = value(name);
-      if (!v) return false;
-      into = v;
-      return true;
-    };
-    if (a == "--help") {
-      usage(stdout);
-      std::exit(0);
-    } else if (a == "--quiet") {
-      o.quiet = true;
-    } else if (a == "--seed") {
-      const char* v = value("--seed");
-      long s = 0;
-      if (!v || !parseCount(v, s) || s < 1 || s > 65535) {
-        std::fprintf(stderr, "tumbits-batch: --seed must be 1..65535\n");
-        return false;
-      }
-      o.seed = static_cast<uint16_t>(s);
-    } else if (a == "--cycles" || a == "--breedings") {
-      const char* v = value(a.c_str());
-      long n = 0;
-      if (!v || !parseCount(v, n)) {
-        std::fprintf(stderr, "tumbits-batch: %s wants a count of 0 or more\n", a.c_str());
-        return false;
-      }
-      (a == "--cycles" ? o.cycles : o.breedings) = n;
-    } else if (a == "--screen") {
-      const char* v = value("--screen");
-      if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 100 ||
-          o.height < 100 || o.width > 8000 || o.height > 8000) {
-        std::fprintf(stderr, "tumbits-batch: --screen wants WxH, 100..8000 each\n");
-        return false;
-      }
-    } else if (a == "--load") {
-      if (!text("--load", o.load)) return false;
-    } else if (a == "--save") {
-      if (!text("--save", o.save)) return false;
-    } else if (a == "--randomize") {
-      if (!text("--randomize", o.randomize)) return false;
-      if (tumbits::randomizeIdFromName(o.randomize) == 0) {
-        std::fprintf(stderr, "tumbits-batch: --randomize does not know '%s'\n",
-                     o.randomize.c_str());
-        return false;
-      }
-    } else if (a == "--csv") {
-      if (!text("--csv", o.csv)) return false;
-    } else if (a == "--scores") {
-      if (!text("--scores", o.scores)) return false;
-    } else if (a == "--snapshot") {
-      if (!text("--snapshot", o.snapshot)) return false;
-    } else if (a == "--plot") {
-      if (!text("--plot", o.plot)) return false;
-    } else {
-      const int taken = tumbits::parseCaBatchOption(argc, argv, i, o.ca);
-      if (taken < 0) return false;
-      if (taken == 0) {
-        std::fprintf(stderr, "tumbits-batch: unknown option %s (see --help)\n", a.c_str());
-        return false;
-      }
-    }
-  }
-  return true;
-}
 
 // Rankings so far, counted from the graph history the cycle keeps.
 long rankings(const Model& m) {
@@ -191,8 +59,19 @@ class Progress {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  if (!parse(argc, argv, o)) return kUsageError;
+  tumbits::BatchOptions o;
+  std::string message;
+  switch (tumbits::parseBatchArgs(argc, argv, o, message)) {
+    case tumbits::BatchParse::Help:
+      std::fputs(message.c_str(), stdout);
+      std::fputc('\n', stdout);
+      return tumbits::kBatchDone;
+    case tumbits::BatchParse::Refused:
+      std::fprintf(stderr, "tumbits-batch: %s\n", message.c_str());
+      return tumbits::kBatchUsage;
+    case tumbits::BatchParse::Run:
+      break;
+  }
   std::unique_ptr<Model> m;
   try {
     m = tumbits::createModel();
@@ -211,7 +90,7 @@ int main(int argc, char** argv) {
     std::string why;
     if (!tumbits::openWorldFile(*m, o.load, &why)) {
       std::fprintf(stderr, "tumbits-batch: %s refused: %s\n", o.load.c_str(), why.c_str());
-      return kRefusedFile;
+      return tumbits::kBatchRefusedLoad;
     }
   }
   if (!o.randomize.empty()) {
@@ -248,7 +127,7 @@ int main(int argc, char** argv) {
   int status = 0;
   auto refusedOutput = [&](const std::string& path, const std::string& why) {
     std::fprintf(stderr, "tumbits-batch: cannot write %s: %s\n", path.c_str(), why.c_str());
-    status = 1;
+    status = tumbits::kBatchOutputNotWritten;
   };
   if (!o.save.empty()) {
     std::string why;

@@ -1,5 +1,6 @@
 #pragma once
-// tumbits-batch running the CA alone: the command-line options and the run.
+// tumbits-batch running the CA alone: what its options ask for, and the run.
+// The options themselves are parsed by tumbits-batch.
 
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,9 @@
 #include "core/model.h"
 
 namespace tumbits {
+
+inline constexpr int kCaBatchOutputNotWritten = 1;
+inline constexpr int kCaBatchRefusedInput = 3;
 
 struct CaBatchOptions {
   bool active = false;  // any CA option given
@@ -20,18 +24,12 @@ struct CaBatchOptions {
   std::string cellsOut;
 };
 
-// The option lines for the usage text.
-extern const char* const kCaBatchUsage;
-
-// If argv[i] is a CA option, takes it and its value (advancing i) and
-// returns 1; returns 0 for any other option, and -1 after printing the
-// reason for a bad value.
-int parseCaBatchOption(int argc, char** argv, int& i, CaBatchOptions& o);
-
 // Runs the CA alone on a started model: rule, size and wrap from the
 // options; the cells from the file or seeded as the rule seeds them; then
 // the generations; then the cells file written. Prints one summary line to
-// `out`. Returns the process exit code (0, or 1 when a file is refused).
+// `out`. Returns the process exit code: 0 done, kCaBatchRefusedInput when
+// the cells file is refused, kCaBatchOutputNotWritten when the cells could
+// not be written (the statuses tumbits-batch documents).
 int runCaBatch(Model& m, const CaBatchOptions& o, FILE* out);
 
 }  // namespace tumbits

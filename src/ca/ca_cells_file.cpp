@@ -1,5 +1,6 @@
 #include "ca/ca_cells_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -85,7 +86,7 @@ bool parseCaCells(const std::string& text, CaCellsText& out, std::string& error)
 bool readCaCellsFile(const std::string& path, CaCellsText& out, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "cannot open " + path;
+    error = "cannot open " + path + ": " + std::strerror(errno);
     return false;
   }
   std::ostringstream text;

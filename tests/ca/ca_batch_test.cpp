@@ -1,4 +1,4 @@
-// tumbits-batch running the CA alone: its options and a whole run.
+// tumbits-batch running the CA alone: a whole run.
 
 #include <gtest/gtest.h>
 
@@ -12,63 +12,6 @@
 
 namespace tumbits {
 namespace {
-
-struct Args {
-  std::vector<std::string> words;
-  std::vector<char*> argv;
-  explicit Args(std::initializer_list<const char*> list) {
-    words.emplace_back("tumbits-batch");
-    for (const char* w : list) words.emplace_back(w);
-    for (std::string& w : words) argv.push_back(w.data());
-  }
-  int argc() const { return static_cast<int>(argv.size()); }
-};
-
-int parseAll(Args& a, CaBatchOptions& o) {
-  for (int i = 1; i < a.argc(); ++i) {
-    const int r = parseCaBatchOption(a.argc(), a.argv.data(), i, o);
-    if (r != 1) return r;
-  }
-  return 1;
-}
-
-TEST(CaBatchOptions, TakesTheCaOptions) {
-  Args a{"--ca-rule", "2",   "--ca-size",     "48x32",  "--generations",  "7",
-         "--ca-wrap", "off", "--ca-cells-in", "in.txt", "--ca-cells-out", "out.txt"};
-  CaBatchOptions o;
-  ASSERT_EQ(parseAll(a, o), 1);
-  EXPECT_TRUE(o.active);
-  EXPECT_EQ(o.rule, 2);
-  EXPECT_EQ(o.width, 48);
-  EXPECT_EQ(o.height, 32);
-  EXPECT_EQ(o.generations, 7);
-  EXPECT_EQ(o.wrap, 0);
-  EXPECT_EQ(o.cellsIn, "in.txt");
-  EXPECT_EQ(o.cellsOut, "out.txt");
-}
-
-TEST(CaBatchOptions, RefusesBadValuesAndLeavesOthers) {
-  for (auto bad : {std::vector<const char*>{"--ca-rule", "9"},
-                   {"--ca-rule", "x"},
-                   {"--ca-size", "10x10"},
-                   {"--ca-size", "240x244"},
-                   {"--ca-size", "64x64x"},
-                   {"--generations", "-1"},
-                   {"--ca-wrap", "yes"},
-                   {"--ca-cells-in"}}) {
-    Args a{};
-    for (const char* w : bad) a.words.emplace_back(w);
-    a.argv.clear();
-    for (std::string& w : a.words) a.argv.push_back(w.data());
-    CaBatchOptions o;
-    EXPECT_EQ(parseAll(a, o), -1) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
-  }
-  Args other{"--cycles", "5"};
-  CaBatchOptions o;
-  int i = 1;
-  EXPECT_EQ(parseCaBatchOption(other.argc(), other.argv.data(), i, o), 0);
-  EXPECT_FALSE(o.active);
-}
 
 TEST(CaBatchRun, LifeFromAFileMatchesGolly) {
   auto m = testing::caModel();
@@ -99,9 +42,9 @@ TEST(CaBatchRun, RefusesAFileOfAnotherSize) {
   o.height = 32;
   o.cellsIn = std::string(TUMBITS_TEST_DATA) + "/ca_life_64_start.txt";
   FILE* sink = std::tmpfile();
-  EXPECT_EQ(runCaBatch(*m, o, sink), 1);
+  EXPECT_EQ(runCaBatch(*m, o, sink), kCaBatchRefusedInput);
   o.cellsIn = "/nonexistent-dir/cells.txt";
-  EXPECT_EQ(runCaBatch(*m, o, sink), 1);
+  EXPECT_EQ(runCaBatch(*m, o, sink), kCaBatchRefusedInput);
   std::fclose(sink);
 }
 

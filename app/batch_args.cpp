@@ -1,0 +1,263 @@
+#include "batch_args.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <memory>
+#include <sstream>
+
+#include "ca/ca_state.h"
+#include "persist/randomize.h"
+
+namespace tumbits {
+
+bool parseWhole(const std::string& text, long lo, long hi, long& out) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  long v = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (ec != std::errc() || ptr != end || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+namespace {
+
+// The largest count of cycles, breedings or generations: far beyond any run
+// that ends this century, and small enough that no arithmetic on it overflows.
+constexpr long kMaxCount = 1000000000000000L;  // 10^15
+
+// The groups of --help. An option of the Tumbits group has no meaning for
+// the CA run, so it is refused together with any CA option.
+const char* const kCommonGroup = "Options";
+const char* const kTumbitsGroup = "The Tumbits run";
+const char* const kCaGroup =
+    "The cellular automaton alone (any of these runs the CA instead of the Tumbits)";
+
+constexpr size_t kHelpColumn = 24;
+constexpr size_t kHelpWidth = 80;
+
+// CLI11's help, with each description wrapped to fit an 80-column terminal
+// and one blank line between groups.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  HelpFormatter() { column_width(kHelpColumn); }
+  std::string make_option_desc(const CLI::Option* opt) const override {
+    std::string out, line;
+    std::istringstream words(opt->get_description());
+    for (std::string w; words >> w;) {
+      if (!line.empty() && line.size() + 1 + w.size() > kHelpWidth - kHelpColumn) {
+        out += line + "\n";
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + w;
+    }
+    return out + line;
+  }
+  std::string make_group(std::string group, bool is_positional,
+                         std::vector<const CLI::Option*> opts) const override {
+    std::string out = (group == kCommonGroup ? "\n" : "") + group + ":\n";
+    for (const CLI::Option* opt : opts) out += make_option(opt, is_positional);
+    return out;
+  }
+};
+
+[[noreturn]] void refuse(const std::string& option, const std::string& why) {
+  throw CLI::ValidationError(option + " " + why);
+}
+
+long wholeOrRefuse(const std::string& option, const std::string& v, long lo, long hi,
+                   const char* what = "a whole number") {
+  long n = 0;
+  if (!parseWhole(v, lo, hi, n))
+    refuse(option, "wants " + std::string(what) + " " + std::to_string(lo) + ".." +
+                       std::to_string(hi) + ", not '" + v + "'");
+  return n;
+}
+
+// "WxH" with both sides strict whole numbers; false for anything else.
+bool parseSize(const std::string& v, long lo, long hi, long& w, long& h) {
+  const size_t x = v.find('x');
+  return x != std::string::npos && parseWhole(v.substr(0, x), lo, hi, w) &&
+         parseWhole(v.substr(x + 1), lo, hi, h);
+}
+
+// An option whose value is checked and stored by `take`, which calls refuse()
+// with the reason when the value will not do.
+CLI::Option* addChecked(CLI::App& app, const char* name,
+                        std::function<void(const std::string&)> take, const char* type,
+                        const char* help, const char* group) {
+  return app.add_option_function<std::string>(name, std::move(take), help)
+      ->type_name(type)
+      ->group(group);
+}
+
+// A file name option: any name but the empty one.
+CLI::Option* addPath(CLI::App& app, const char* name, std::string& into, const char* help,
+                     const char* group) {
+  return addChecked(
+      app, name,
+      [name, &into](const std::string& v) {
+        if (v.empty()) refuse(name, "wants a file name");
+        // The value of an option missing at the end of a command line would
+        // otherwise silently be the next option.
+        if (v.size() > 1 && v.front() == '-')
+          refuse(name,
+                 "wants a file name, not '" + v + "' (write ./" + v + " for a file of that name)");
+        into = v;
+      },
+      "FILE", help, group);
+}
+
+void declare(CLI::App& app, BatchOptions& o) {
+  app.set_help_flag("-h,--help", "this text")->group(kCommonGroup);
+  // Common to both runs.
+  addChecked(
+      app, "--screen",
+      [&o](const std::string& v) {
+        long w = 0, h = 0;
+        if (!parseSize(v, 100, 8000, w, h))
+          refuse("--screen", "wants WxH, whole numbers 100..8000 each, not '" + v + "'");
+        o.width = static_cast<int>(w);
+        o.height = static_cast<int>(h);
+      },
+      "WxH", "client area the world is sized from (default 1024x768)", kCommonGroup);
+  addChecked(
+      app, "--seed",
+      [&o](const std::string& v) {
+        o.seed = static_cast<uint16_t>(wholeOrRefuse("--seed", v, 1, 65535));
+      },
+      "N",
+      "seed of the random generator, 1..65535 (default: the clock, or 1 before a --load); a "
+      "loaded file's stored seed replaces it",
+      kCommonGroup);
+  app.add_flag("--quiet", o.quiet, "no progress bar")->group(kCommonGroup);
+
+  // The Tumbits run.
+  addPath(app, "--load", o.load, "start from an experiment (.kex) or parameter (.kl) file",
+          kTumbitsGroup);
+  addChecked(
+      app, "--randomize",
+      [&o](const std::string& v) {
+        if (randomizeIdFromName(v) == 0)
+          refuse("--randomize",
+                 "wants everything, world, tumbit, genes, ecology, colony or "
+                 "positions, not '" +
+                     v + "'");
+        o.randomize = v;
+      },
+      "WHAT", "roll after loading: everything, world, tumbit, genes, ecology, colony or positions",
+      kTumbitsGroup);
+  addChecked(
+      app, "--cycles",
+      [&o](const std::string& v) { o.cycles = wholeOrRefuse("--cycles", v, 0, kMaxCount); }, "N",
+      "simulation cycles to run (default 1000; with --breedings, the most cycles to run)",
+      kTumbitsGroup);
+  addChecked(
+      app, "--breedings",
+      [&o](const std::string& v) { o.breedings = wholeOrRefuse("--breedings", v, 0, kMaxCount); },
+      "N", "run until the scores have been ranked N times", kTumbitsGroup);
+  addPath(app, "--save", o.save, "save the end state as an experiment (.kex) or params (.kl)",
+          kTumbitsGroup);
+  addPath(app, "--csv", o.csv, "one row per ranking: breeding number, Green, Red, Blue averages",
+          kTumbitsGroup);
+  addPath(app, "--scores", o.scores, "every active Tumbit's final score as CSV", kTumbitsGroup);
+  addPath(app, "--snapshot", o.snapshot, "the world surface at the end, as a PNG", kTumbitsGroup);
+  addPath(app, "--plot", o.plot, "the colony averages over the rankings, as a PNG chart",
+          kTumbitsGroup);
+
+  // The CA alone.
+  CaBatchOptions& ca = o.ca;
+  addChecked(
+      app, "--ca-rule",
+      [&ca](const std::string& v) {
+        ca.rule = static_cast<int>(wholeOrRefuse("--ca-rule", v, 0, kCaRules - 1));
+      },
+      "R",
+      "rule: 0 Rug, 1 Life, 2 Brain, 3 Faders, 4 Zhabotinsky, 5 Melt, 6 Vote, 7 Lambda, 8 Ranch",
+      kCaGroup);
+  addChecked(
+      app, "--ca-size",
+      [&ca](const std::string& v) {
+        long w = 0, h = 0;
+        if (!parseSize(v, kCaMinSide, kCaCapacity, w, h) || w % 4 != 0 || h % 4 != 0 ||
+            w * h > kCaCapacity)
+          refuse("--ca-size", "wants WxH, multiples of 4, at least " + std::to_string(kCaMinSide) +
+                                  " each, at most " + std::to_string(kCaCapacity) +
+                                  " cells, not '" + v + "'");
+        ca.width = static_cast<int>(w);
+        ca.height = static_cast<int>(h);
+      },
+      "WxH", "grid size in cells (default 64x64 or the size of --ca-cells-in)", kCaGroup);
+  addChecked(
+      app, "--generations",
+      [&ca](const std::string& v) {
+        ca.generations = wholeOrRefuse("--generations", v, 0, kMaxCount);
+      },
+      "G", "CA generations to run (default 0)", kCaGroup);
+  addChecked(
+      app, "--ca-wrap",
+      [&ca](const std::string& v) {
+        if (v != "on" && v != "off") refuse("--ca-wrap", "wants on or off, not '" + v + "'");
+        ca.wrap = v == "on" ? 1 : 0;
+      },
+      "on|off", "torus (default) or fixed outermost rows and columns", kCaGroup);
+  addPath(app, "--ca-cells-in", ca.cellsIn,
+          "start cells: one line per row, top row first, numbers 0..255 separated by single "
+          "spaces (default: seeded)",
+          kCaGroup);
+  addPath(app, "--ca-cells-out", ca.cellsOut,
+          "write the cells after the last generation, same format", kCaGroup);
+
+  app.footer(
+      "Prints one summary line:\n"
+      "  cycles= seconds= cycles_per_second= seed= breedings= green= red= blue= genes=\n"
+      "or, for the CA alone:\n"
+      "  ca_rule= size= wrap= generations= seconds= generations_per_second=\n"
+      "  non_zero_cells= seed=\n\n"
+      "Exit status: 0 done, 1 an output file could not be written, 2 usage error,\n"
+      "3 a file to load was refused.");
+}
+
+// The first option of `group` that was given, or null.
+const CLI::Option* firstGiven(const CLI::App& app, const char* group) {
+  for (const CLI::Option* opt : app.get_options())
+    if (opt->get_group() == group && opt->count() > 0) return opt;
+  return nullptr;
+}
+
+}  // namespace
+
+BatchParse parseBatchArgs(int argc, const char* const* argv, BatchOptions& o,
+                          std::string& message) {
+  CLI::App app("Runs a Tumbits experiment without a window.", "tumbits-batch");
+  app.formatter(std::make_shared<HelpFormatter>());
+  declare(app, o);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    message = app.help();
+    return BatchParse::Help;
+  } catch (const CLI::ExtrasError& e) {
+    message = "unknown argument";
+    for (const std::string& w : app.remaining()) message += " " + w;
+    message += " (see --help)";
+    return BatchParse::Refused;
+  } catch (const CLI::ArgumentMismatch& e) {
+    message = std::string(e.what()) + " (each option is given once, with one value)";
+    return BatchParse::Refused;
+  } catch (const CLI::ParseError& e) {
+    message = e.what();
+    return BatchParse::Refused;
+  }
+  o.ca.active = firstGiven(app, kCaGroup) != nullptr;
+  if (o.ca.active) {
+    if (const CLI::Option* t = firstGiven(app, kTumbitsGroup)) {
+      message = t->get_name() + " is for the Tumbits run and cannot go with " +
+                firstGiven(app, kCaGroup)->get_name() + ", which runs the cellular automaton alone";
+      return BatchParse::Refused;
+    }
+  }
+  return BatchParse::Run;
+}
+
+}  // namespace tumbits

@@ -1,0 +1,50 @@
+#pragma once
+// tumbits-batch's command line: the options a run is made of, and the one
+// parser that fills them. Every value is checked here, before anything runs,
+// so a run never starts on an argument it would have to guess at.
+
+#include <cstdint>
+#include <string>
+
+#include "ca/ca_batch.h"
+
+namespace tumbits {
+
+// The process exit statuses of tumbits-batch, as its --help and the README
+// document them (the CA run returns the same ones).
+enum BatchExit : int {
+  kBatchDone = 0,
+  kBatchOutputNotWritten = kCaBatchOutputNotWritten,
+  kBatchUsage = 2,
+  kBatchRefusedLoad = kCaBatchRefusedInput,
+};
+
+struct BatchOptions {
+  uint16_t seed = 0;  // 0: from the clock
+  long cycles = -1;   // -1: 1000, or no limit with --breedings
+  long breedings = -1;
+  int width = 1024;
+  int height = 768;
+  std::string load;
+  std::string save;
+  std::string randomize;
+  std::string csv;
+  std::string scores;
+  std::string snapshot;
+  std::string plot;
+  bool quiet = false;
+  CaBatchOptions ca;
+};
+
+enum class BatchParse { Run, Help, Refused };
+
+// Parses argv into `o`. Run: go ahead. Help: `message` holds the usage text.
+// Refused: `message` names the argument and why it was refused; nothing in
+// `o` is to be trusted then.
+BatchParse parseBatchArgs(int argc, const char* const* argv, BatchOptions& o, std::string& message);
+
+// Strict whole numbers: decimal digits only (no sign, space or tail), and
+// within lo..hi; an overflowing number is refused, never saturated.
+bool parseWhole(const std::string& text, long lo, long hi, long& out);
+
+}  // namespace tumbits
