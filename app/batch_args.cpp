@@ -150,7 +150,9 @@ void declare(CLI::App& app, BatchOptions& o) {
   addChecked(
       app, "--cycles",
       [&o](const std::string& v) { o.cycles = wholeOrRefuse("--cycles", v, 0, kMaxCount); }, "N",
-      "simulation cycles to run (default 1000; with --breedings, the most cycles to run)",
+      "passes of the main loop to run, as the window's Fast speed runs them (default 1000; "
+      "with --breedings, the most to run): a pass is one simulation cycle, in CA mode 2 with "
+      "a CA slice every few passes; in CA mode 1 a pass is one CA slice and no Tumbit moves",
       kTumbitsGroup);
   addChecked(
       app, "--breedings",

@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     if (o.breedings >= 0 && bred >= o.breedings) break;
     if (maxCycles >= 0 && done >= maxCycles) break;
     const long before = rankings(*m);
-    tumbits::runCycle(*m);
+    tumbits::runStep(*m);
     ++done;
     if (rankings(*m) != before) {
       const tumbits::GraphHistory& g = m->graph;

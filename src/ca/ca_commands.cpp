@@ -14,8 +14,10 @@ CellularAutomaton& automaton(Model& m) {
   return m.ca.automaton;
 }
 
-void clearScreen(Model& m) {
-  m.platform->mainWindowCommand(kClearScreen);
+// Switching the CA on rebuilds the world's buffers: the screen is cleared
+// at once, before the command goes on.
+void switchOn(Model& m) {
+  if (turnOn(m)) clearScreen(m);
 }
 
 void moveView(Model& m, int x, int y) {
@@ -34,7 +36,7 @@ void saveViewAndGoHome(Model& m) {
 }  // namespace
 
 void caCommandOn(Model& m) {
-  turnOn(m);
+  switchOn(m);
 }
 
 void caCommandOff(Model& m) {
@@ -53,7 +55,7 @@ void caCommandOff(Model& m) {
 }
 
 void caCommandRule(Model& m, int rule) {
-  turnOn(m);
+  switchOn(m);
   m.world.caRule = static_cast<uint8_t>(rule >= 0 && rule < kCaRules ? rule : kRug);
   selectRule(m);
   automaton(m).phase = 0;
@@ -65,7 +67,7 @@ void caCommandLambda(Model& m, int level) {
   static constexpr float kLambdas[3] = {0.25f, 0.33f, 0.5f};
   ca.lambda = kLambdas[level - 1];
   m.world.lambdaLevel = static_cast<uint8_t>(level);
-  turnOn(m);
+  switchOn(m);
   if (m.world.caRule == kRanch) buildPalette(m, kStandardPalette);
   m.world.caRule = kLambda;
   selectRule(m);
@@ -76,13 +78,13 @@ void caCommandLambda(Model& m, int level) {
 void caCommandTumbitsOn(Model& m) {
   World& w = m.world;
   if (w.caStretched) return;
-  turnOn(m);
+  switchOn(m);
   w.caMode = static_cast<uint8_t>(3 - w.caMode);
   m.platform->repaintWindow();
 }
 
 void caCommandWrap(Model& m) {
-  turnOn(m);
+  switchOn(m);
   World& w = m.world;
   w.caWrap = w.caWrap ? 0 : 1;
   automaton(m).phase = 0;
@@ -90,7 +92,7 @@ void caCommandWrap(Model& m) {
 }
 
 void caCommandStretch(Model& m) {
-  turnOn(m);
+  switchOn(m);
   World& w = m.world;
   CellularAutomaton& ca = automaton(m);
   if (!w.caStretched) {
@@ -111,17 +113,17 @@ void caCommandStretch(Model& m) {
 }
 
 void caCommandSeed(Model& m) {
-  turnOn(m);
+  switchOn(m);
   seedCells(m);
 }
 
 void caCommandBlank(Model& m) {
-  turnOn(m);
+  switchOn(m);
   blank(m);
 }
 
 void caCommandResizeToWindow(Model& m, int viewWidth, int viewHeight) {
-  turnOn(m);
+  switchOn(m);
   auto side = [](int v) { return static_cast<int16_t>(v < 0 ? 0 : (v > 32767 ? 32767 : v)); };
   resizeTo(m, side(viewWidth), side(viewHeight));
   setBorder(m, 0);
@@ -131,7 +133,7 @@ void caCommandResizeToWindow(Model& m, int viewWidth, int viewHeight) {
 }
 
 void caCommandLessCells(Model& m) {
-  turnOn(m);
+  switchOn(m);
   const double root2 = std::sqrt(2.0);
   scaleBy(m, m.world.caWidth > 200 ? static_cast<float>(1.0 / root2) : 0.5f);
   setBorder(m, 0);
@@ -140,14 +142,14 @@ void caCommandLessCells(Model& m) {
 }
 
 void caCommandMoreCells(Model& m) {
-  turnOn(m);
+  switchOn(m);
   scaleBy(m, m.world.caWidth > 200 ? static_cast<float>(std::sqrt(2.0)) : 2.0f);
   setBorder(m, 0);
   clearScreen(m);
 }
 
 void caCommandPalette(Model& m, int palette) {
-  turnOn(m);
+  switchOn(m);
   buildPalette(m, palette);
 }
 

@@ -7,7 +7,6 @@
 #include "ca/ca_display.h"
 #include "ca/ca_palette.h"
 #include "ca/ca_rules.h"
-#include "core/cycle.h"
 #include "core/subsystem_calls.h"
 #include "core/tumbit_setup.h"
 #include "core/windrose.h"
@@ -313,9 +312,9 @@ void rebuildCa(Model& m, CaCells cells) {
   if (cells == CaCells::Blank) blank(m);
 }
 
-void turnOn(Model& m) {
+bool turnOn(Model& m) {
   World& w = m.world;
-  if (w.caMode != kCaOff) return;
+  if (w.caMode != kCaOff) return false;
   if (w.threeD) {
     w.threeD = 0;
     for (int i = 0; i < w.population; ++i) {
@@ -329,7 +328,7 @@ void turnOn(Model& m) {
   rebuildWorldBuffers(m);
   selectRule(m);
   scaleBy(m, 1.0f);
-  m.platform->mainWindowCommand(kClearScreen);
+  return true;
 }
 
 }  // namespace tumbits

@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 
+#include "behaviour/furniture.h"
 #include "behaviour/sensing.h"
 #include "behaviour/trails.h"
 #include "behaviour/turmite.h"
 #include "core/model.h"
 #include "core/subsystem_calls.h"
+#include "core/tumbit_setup.h"
 
 namespace tumbits {
 namespace {
@@ -68,7 +70,7 @@ void keepMotionSlack(Model& m, Tumbit& t) {
   if (w.hitPending) {
     hitBreeding(m);
     if (w.recruitPending) {
-      m.platform->mainWindowCommand(kClearScreen);
+      clearScreen(m);
       w.recruitPending = 0;
     }
   }
@@ -185,9 +187,8 @@ void runCycle(Model& m) {
   m.platform->windowChanged();
 }
 
-bool runIdleStep(Model& m) {
+bool runStep(Model& m) {
   World& w = m.world;
-  if (w.timerMode) return false;
   switch (w.caMode) {
     case 1:
       stepSlice(m);
@@ -204,6 +205,12 @@ bool runIdleStep(Model& m) {
       runCycle(m);
       return true;
   }
+}
+
+void clearScreen(Model& m) {
+  clearWorld(m);
+  refurnishWorld(m);
+  m.platform->repaintWindow();
 }
 
 }  // namespace tumbits

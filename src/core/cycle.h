@@ -6,11 +6,10 @@ namespace tumbits {
 struct Model;
 struct Tumbit;
 
-// Commands of the tool windows and the main window the cycle sends.
+// Notifications of the tool windows the cycle sends.
 inline constexpr int kScoreboxRefresh = 105;
 inline constexpr int kScoreboxLastGreen = 200;  // 201 Red, 202 Blue
 inline constexpr int kGraphRedraw = 2;
-inline constexpr int kClearScreen = 130;
 
 void rememberPositions(Model& m);
 // First half of a Tumbit's turn: move and commit (and a pending hit).
@@ -19,9 +18,21 @@ void updateTumbit(Model& m, Tumbit& t);
 void settleTumbit(Model& m, Tumbit& t);
 void runCycle(Model& m);
 
-// One idle pass of the main loop: by the CA mode, a CA step, a cycle or
-// both; nothing while the speed is timer driven. Returns true when a
+// One pass of the main loop's work, by the CA mode: a CA slice alone (1), a
+// slice every few cycles followed by a cycle (2), or a cycle (0). The
+// window's idle passes in Fast, its Slow ticks and Single Steps, and
+// tumbits-batch all step through this, so a run in one is the run in the
+// other. Whether a pass is due at all (the main loop runs none while the
+// speed is timer driven) is the caller's business. Returns true when a
 // simulation cycle ran.
-bool runIdleStep(Model& m);
+bool runStep(Model& m);
+
+// "Clear Screen" on the model: the surface cleared to the background with
+// its trail rings, 3D depth index and hit matrix, then the furniture (food,
+// poison, maze, border) laid again; the platform hears only that its whole
+// picture must be repainted. The cycle runs it itself after a recruitment,
+// as do an emptied colony, an isolation and switching the CA on, wherever
+// they happen: the world never depends on which platform is attached.
+void clearScreen(Model& m);
 
 }  // namespace tumbits

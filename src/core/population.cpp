@@ -1,12 +1,11 @@
 #include "core/population.h"
 
+#include "core/cycle.h"
 #include "core/model.h"
 #include "core/subsystem_calls.h"
 
 namespace tumbits {
 namespace {
-
-constexpr int kClearScreenCommand = 130;
 
 // Dark and bright trail colours of each colony, as BaseColors indices.
 constexpr uint8_t kDarkColour[kColonies] = {4, 6, 8};
@@ -88,7 +87,7 @@ void leavePopulation(Model& m, Tumbit& t) {
         break;
       }
     }
-    if (c.memberCount == 0) m.platform->mainWindowCommand(kClearScreenCommand);
+    if (c.memberCount == 0) clearScreen(m);
   }
   t.colony = kNoColony;
   if (w.selectedTumbit == t.slot) w.selectedTumbit = w.order[0];

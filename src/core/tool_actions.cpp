@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/cycle.h"
 #include "core/model.h"
 #include "core/population.h"
 #include "core/subsystem_calls.h"
@@ -12,8 +13,6 @@
 namespace tumbits {
 
 namespace {
-
-constexpr int kClearScreenCommand = 130;
 
 int wrapInto(int v, int extent) {
   if (v < 0) return v + extent;
@@ -107,7 +106,7 @@ void toolLeftClick(Model& m, int tool, int wx, int wy) {
     }
     w.population = 1;
     w.isolated = 1;
-    m.platform->mainWindowCommand(kClearScreenCommand);
+    clearScreen(m);
   }
   if (tool == kToolZap) {
     randomizeGenes(m, t);

@@ -1,6 +1,7 @@
 #include "persist/file_commands.h"
 
 #include "behaviour/furniture.h"
+#include "core/cycle.h"
 #include "core/model.h"
 #include "core/tumbit_setup.h"
 #include "persist/after_load.h"
@@ -27,11 +28,6 @@ WorldFileKind worldFileKind(std::string_view path) {
   if (endsWithNoCase(path, ".kex")) return WorldFileKind::Experiment;
   if (endsWithNoCase(path, ".kl")) return WorldFileKind::Params;
   return WorldFileKind::Unknown;
-}
-
-void clearScreen(Model& m) {
-  clearWorld(m);
-  refurnishWorld(m);
 }
 
 bool openWorldFile(Model& m, const std::string& path, std::string* why) {

@@ -17,10 +17,6 @@ enum class WorldFileKind : uint8_t { Unknown, Params, Experiment };
 // ".kl" a parameter set, ".kex" an experiment, in any case of letters.
 WorldFileKind worldFileKind(std::string_view path);
 
-// "Clear Screen" on the model: the world surface cleared and its furniture
-// laid again.
-void clearScreen(Model& m);
-
 // "Open Params" or "Open Experiment" by the file's extension: the load and,
 // when it is accepted, afterLoad; then, accepted or not, the world buffers
 // and a running CA rebuilt (the CA seeded after params, blanked after an

@@ -11,6 +11,7 @@
 #include "ca/ca_commands.h"
 #include "ca/ca_palette.h"
 #include "ca/cellular_automaton.h"
+#include "core/cycle.h"
 #include "core/subsystem_calls.h"
 #include "core/tumbit_setup.h"
 #include "dialogs/colonies_dialog.h"
@@ -220,9 +221,8 @@ void MainWindow::toggleMaskBit(int id) {
 }
 
 void MainWindow::clearScreen() {
+  // The model clears; the platform's repaint shows it.
   tumbits::clearScreen(m_);
-  view_->paintView();
-  view_->present();
 }
 
 void MainWindow::worldDialog() {

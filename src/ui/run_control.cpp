@@ -6,25 +6,8 @@
 
 #include "core/cycle.h"
 #include "core/model.h"
-#include "core/subsystem_calls.h"
 
 namespace tumbits {
-
-void timerStep(Model& m) {
-  World& w = m.world;
-  if (w.caMode == 1) {
-    stepSlice(m);
-    return;
-  }
-  if (w.caMode == 2) {
-    w.caStepCounter = static_cast<uint8_t>(w.caStepCounter + 1);
-    if (w.caStepCounter >= caCyclesPerStep(m)) {
-      stepSlice(m);
-      w.caStepCounter = 0;
-    }
-  }
-  runCycle(m);
-}
 
 RunControl::RunControl(Model& m, QObject* parent) : QObject(parent), m_(m) {
   slow_.setInterval(kSlowPeriodMs);
@@ -75,9 +58,8 @@ void RunControl::stop() {
 }
 
 void RunControl::step() {
-  timerStep(m_);
+  if (runStep(m_)) ++cycles_;
   ++steps_;
-  if (m_.world.caMode != 1) ++cycles_;
 }
 
 void RunControl::keyStep() {
@@ -108,7 +90,7 @@ void RunControl::fastBatch() {
   if (holdWindow) holdWindow(true);
   for (;;) {
     for (int i = 0; i < passesPerCheck_; ++i) {
-      if (runIdleStep(m_)) ++cycles_;
+      if (runStep(m_)) ++cycles_;
       ++steps_;
     }
     const qint64 spent = batch.nsecsElapsed();

@@ -22,10 +22,6 @@ struct Model;
 
 enum class SpeedMode : uint8_t { SingleStep = 0, Slow = 1, Fast = 3 };
 
-// One timer tick or single step, by the CA mode: a CA slice alone (mode 1),
-// a slice every few cycles and a cycle (mode 2), or a cycle (mode 0).
-void timerStep(Model& m);
-
 class RunControl : public QObject {
   Q_OBJECT
  public:

@@ -18,6 +18,16 @@ struct CommandFixture : ::testing::Test {
     m = caModel();
     m->platform = &p;
   }
+  // A pixel in the middle of the surface that no command draws: a Clear
+  // Screen on the model takes it back to the background.
+  uint32_t& middle() {
+    WorldSurface& s = m->behaviour.surface;
+    return s.pixels[static_cast<size_t>(s.height / 2) * s.width + s.width / 2];
+  }
+  static constexpr uint32_t kMark = 0x00123456;
+  void mark() { middle() = kMark; }
+  bool cleared() { return middle() != kMark; }
+
   std::unique_ptr<Model> m;
   RecordingPlatform p;
 };
@@ -26,6 +36,7 @@ using CaCommands = CommandFixture;
 
 TEST_F(CaCommands, LowLambdaWhileOffTurnsOnSelectsAndSeeds) {
   ASSERT_EQ(m->world.caMode, kCaOff);
+  mark();
   ASSERT_TRUE(runCaCommand(*m, 2009));
   EXPECT_EQ(m->world.caMode, kCaWithTumbits);
   EXPECT_EQ(m->world.caRule, kLambda);
@@ -34,9 +45,9 @@ TEST_F(CaCommands, LowLambdaWhileOffTurnsOnSelectsAndSeeds) {
   int nonZero = 0;
   for (uint8_t v : testing::inputCells(*m)) nonZero += v != 0;
   EXPECT_GT(nonZero, 3000);  // seeded with below(256)
-  // turnOn cleared the screen.
-  ASSERT_FALSE(p.commands.empty());
-  EXPECT_EQ(p.commands[0], kClearScreen);
+  // turnOn cleared the screen, on the model, and the window heard of it.
+  EXPECT_TRUE(cleared());
+  EXPECT_GE(p.repaints, 1);
   const CaMenuChecks checks = caMenuChecks(*m);
   EXPECT_TRUE(checks.caOn);
   EXPECT_FALSE(checks.caOff);
@@ -77,13 +88,16 @@ TEST_F(CaCommands, TurnOnLeaves3d) {
   EXPECT_EQ(m->world.caMode, kCaWithTumbits);
   EXPECT_TRUE(m->ca.automaton.buffersInUse);
   // A CA that is on is left alone.
-  p.commands.clear();
+  mark();
+  p.repaints = 0;
   caCommandOn(*m);
-  EXPECT_TRUE(p.commands.empty());
+  EXPECT_FALSE(cleared());
+  EXPECT_EQ(p.repaints, 0);
 }
 
 TEST_F(CaCommands, TumbitsOnSwapsModesExceptWhileStretched) {
   caCommandOn(*m);
+  p.repaints = 0;
   caCommandTumbitsOn(*m);
   EXPECT_EQ(m->world.caMode, kCaAlone);
   EXPECT_FALSE(caMenuChecks(*m).tumbitsOn);
@@ -111,23 +125,25 @@ TEST_F(CaCommands, StretchSavesTheViewAndModeAndBringsThemBack) {
   EXPECT_EQ(m->world.viewOriginY, 0);
   ASSERT_EQ(p.scrolls.size(), 1u);
   EXPECT_EQ(p.scrolls[0], (std::vector<int>{0, 0}));
+  mark();
   caCommandStretch(*m);
   EXPECT_EQ(m->world.caStretched, 0);
   EXPECT_EQ(m->world.caMode, kCaWithTumbits);
   EXPECT_EQ(m->world.viewOriginX, 120);
   EXPECT_EQ(m->world.viewOriginY, 48);
-  EXPECT_EQ(p.commands.back(), kClearScreen);
+  EXPECT_TRUE(cleared());
 }
 
 TEST_F(CaCommands, OffWhileStretchedRestoresTheViewAndStaysOff) {
   caCommandOn(*m);
   m->world.viewOriginX = 30;
   caCommandStretch(*m);
+  mark();
   caCommandOff(*m);
   EXPECT_EQ(m->world.caMode, kCaOff);
   EXPECT_EQ(m->world.caStretched, 0);
   EXPECT_EQ(m->world.viewOriginX, 30);
-  EXPECT_EQ(p.commands.back(), kClearScreen);
+  EXPECT_TRUE(cleared());
   EXPECT_TRUE(caMenuChecks(*m).caOff);
 }
 
@@ -150,12 +166,13 @@ TEST_F(CaCommands, WrapOffClearsTheBorder) {
 
 TEST_F(CaCommands, ResizeToWindowTakesTheViewSize) {
   m->world.viewOriginX = 200;
+  mark();
   caCommandResizeToWindow(*m, 203, 150);
   EXPECT_EQ(m->world.caWidth, 200);
   EXPECT_EQ(m->world.caHeight, 148);
   EXPECT_EQ(m->world.viewOriginX, 0);
   EXPECT_EQ(m->ca.automaton.savedViewOriginX, 200);
-  EXPECT_EQ(p.commands.back(), kClearScreen);
+  EXPECT_TRUE(cleared());
   caCommandResizeToWindow(*m, 1000, 700);
   EXPECT_EQ(m->world.caWidth, 240);
   EXPECT_EQ(m->world.caHeight, 240);
@@ -182,10 +199,10 @@ TEST_F(CaCommands, IdleLoopStepsEveryThirdCycleOn64x64) {
   ASSERT_EQ(m->world.caWidth, 32);
   ASSERT_EQ(caCyclesPerStep(*m), 3);
   const uint32_t g = m->ca.automaton.generation;
-  runIdleStep(*m);
-  runIdleStep(*m);
+  runStep(*m);
+  runStep(*m);
   EXPECT_EQ(m->ca.automaton.generation, g);
-  runIdleStep(*m);
+  runStep(*m);
   EXPECT_EQ(m->ca.automaton.generation, g + 1);
 }
 

@@ -104,18 +104,19 @@ TEST(Cycle, WithoutBreedingEvery1001stCycleRanks) {
   EXPECT_EQ(p.scoreboxRefreshes, 1001);
 }
 
-TEST(Cycle, IdleStepFollowsCaModeAndTimer) {
-  auto m = startedModel();
-  m->world.timerMode = 1;
-  EXPECT_FALSE(runIdleStep(*m));
-  EXPECT_EQ(m->world.breedingCounters[0], 0);
-  m->world.timerMode = 0;
-  m->world.caMode = 1;
-  EXPECT_FALSE(runIdleStep(*m));
-  EXPECT_EQ(m->world.breedingCounters[0], 0);
-  m->world.caMode = 0;
-  EXPECT_TRUE(runIdleStep(*m));
-  EXPECT_EQ(m->world.breedingCounters[0], 1);
+// A pass in CA mode 1 is a slice and no cycle; in mode 0 a cycle. The pass
+// is the same whether the main loop's idle test or a timer asked for it.
+TEST(Cycle, StepFollowsCaModeWhateverTheSpeed) {
+  for (const uint8_t timerMode : {0, 1}) {
+    auto m = startedModel();
+    m->world.timerMode = timerMode;
+    m->world.caMode = 1;
+    EXPECT_FALSE(runStep(*m));
+    EXPECT_EQ(m->world.breedingCounters[0], 0);
+    m->world.caMode = 0;
+    EXPECT_TRUE(runStep(*m));
+    EXPECT_EQ(m->world.breedingCounters[0], 1);
+  }
 }
 
 // Steps taken this cycle, from the turmite's turn counters.
@@ -173,7 +174,7 @@ TEST(Cycle, CaWithTumbitsStepsOnEveryThirdPassBeforeTheCycle) {
   m->world.caStepCounter = 0;
   const uint32_t start = m->ca.automaton.generation;
   for (int pass = 1; pass <= 9; ++pass) {
-    EXPECT_TRUE(runIdleStep(*m));
+    EXPECT_TRUE(runStep(*m));
     EXPECT_EQ(m->ca.automaton.generation - start, static_cast<uint32_t>(pass / 3)) << pass;
   }
   EXPECT_EQ(m->world.breedingCounters[0], 9);

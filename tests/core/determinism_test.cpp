@@ -212,7 +212,7 @@ std::unique_ptr<Model> prepared(const Scenario& s) {
 
 RunHashes run(const Scenario& s) {
   auto m = prepared(s);
-  for (int i = 0; i < s.passes; ++i) runIdleStep(*m);
+  for (int i = 0; i < s.passes; ++i) runStep(*m);
   return hashState(*m);
 }
 
@@ -238,10 +238,10 @@ TEST_P(Determinism, TwoModelsSideBySideStayIdentical) {
   ASSERT_EQ(hashState(*a), hashState(*b));
   const int passes = s.passes < 1200 ? s.passes : 1200;
   for (int i = 1; i <= passes; ++i) {
-    runIdleStep(*a);
-    runIdleStep(*noise);
-    runIdleStep(*b);
-    runIdleStep(*noise);
+    runStep(*a);
+    runStep(*noise);
+    runStep(*b);
+    runStep(*noise);
     if (i % 100 == 0) {
       ASSERT_EQ(hashState(*a), hashState(*b)) << s.name << " after " << i;
     }
@@ -260,7 +260,7 @@ TEST_P(Determinism, RunChangesTheWorld) {
   // Breeding zeroes the scores, so they are looked at along the way.
   int scored = 0;
   for (int pass = 0; pass < s.passes; ++pass) {
-    runIdleStep(*m);
+    runStep(*m);
     for (int i = 0; i < m->world.population; ++i) scored += m->atOrder(i).score != 0;
   }
   const RunHashes after = hashState(*m);

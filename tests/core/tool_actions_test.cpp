@@ -15,9 +15,8 @@ class CountingPlatform : public Platform {
  public:
   void beep() override { ++beeps; }
   void clickNoise() override { ++clicks; }
-  void mainWindowCommand(int c) override {
-    if (c == 130) ++clears;
-  }
+  // A Clear Screen runs on the model; the window hears only this.
+  void repaintWindow() override { ++clears; }
   bool isToolOpen(ToolWindow w) const override {
     return w == ToolWindow::Individuals || w == ToolWindow::Colonies;
   }

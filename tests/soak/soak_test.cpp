@@ -85,7 +85,7 @@ TEST(Soak, EverythingRollsKeepTheModelSound) {
     expectInvariants(*m, "roll " + std::to_string(r));
     threeD += m->world.threeD;
     ca += m->world.caMode != 0;
-    for (int i = 0; i < cycles; ++i) runIdleStep(*m);
+    for (int i = 0; i < cycles; ++i) runStep(*m);
     expectInvariants(*m, "after the cycles of roll " + std::to_string(r));
     if (::testing::Test::HasFatalFailure()) return;
   }

@@ -159,7 +159,11 @@ TEST_F(MouseToolsWindowTest, IsolateWhileIsolatedOnlySelects) {
   const uint8_t population = m().world.population;
   uint8_t counts[3];
   for (int c = 0; c < 3; ++c) counts[c] = m().colonies[c].memberCount;
-  const int clears = w().commands().dispatchCount(cmd::kClearScreen);
+  // The model clears the screen itself: a marked surface pixel shows it.
+  WorldSurface& s = m().behaviour.surface;
+  uint32_t& middle = s.pixels[static_cast<size_t>(s.height / 2) * s.width + s.width / 2];
+  constexpr uint32_t kMark = 0x00123456;
+  middle = kMark;
 
   // Not isolated: a right click does nothing.
   click(100, 100, Qt::RightButton);
@@ -172,7 +176,8 @@ TEST_F(MouseToolsWindowTest, IsolateWhileIsolatedOnlySelects) {
   EXPECT_EQ(m().world.population, 1);
   EXPECT_EQ(&m().atOrder(0), &t);
   for (int c = 0; c < 3; ++c) EXPECT_EQ(m().colonies[c].memberCount, c == t.colony ? 1 : 0);
-  EXPECT_EQ(w().commands().dispatchCount(cmd::kClearScreen), clears + 1);
+  EXPECT_NE(middle, kMark);
+  middle = kMark;
 
   // Again, isolated: the Tumbit is selected, nothing else changes.
   m().world.selectedTumbit = m().world.order[5];
@@ -184,7 +189,7 @@ TEST_F(MouseToolsWindowTest, IsolateWhileIsolatedOnlySelects) {
   EXPECT_EQ(m().world.population, 1);
   EXPECT_EQ(std::memcmp(order.data(), m().world.order, kSlots), 0);
   for (int c = 0; c < 3; ++c) EXPECT_EQ(m().colonies[c].memberCount, c == t.colony ? 1 : 0);
-  EXPECT_EQ(w().commands().dispatchCount(cmd::kClearScreen), clears + 1);
+  EXPECT_EQ(middle, kMark);
   EXPECT_EQ(noises_, noises + 1);
 
   // The right click brings back the counts saved by the first isolation,
@@ -193,7 +198,7 @@ TEST_F(MouseToolsWindowTest, IsolateWhileIsolatedOnlySelects) {
   EXPECT_EQ(m().world.isolated, 0);
   EXPECT_EQ(m().world.population, population);
   for (int c = 0; c < 3; ++c) EXPECT_EQ(m().colonies[c].memberCount, counts[c]);
-  EXPECT_EQ(w().commands().dispatchCount(cmd::kClearScreen), clears + 1);
+  EXPECT_EQ(middle, kMark);
 }
 
 TEST_F(MouseToolsWindowTest, CopyOnAOneMemberColonyChangesNoTumbit) {
