@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "batch_measures.h"
 #include "ca/ca_state.h"
 #include "persist/randomize.h"
 
@@ -162,6 +163,16 @@ void declare(CLI::App& app, BatchOptions& o) {
           kTumbitsGroup);
   addPath(app, "--csv", o.csv, "one row per ranking: breeding number, Green, Red, Blue averages",
           kTumbitsGroup);
+  addChecked(
+      app, "--every",
+      [&o](const std::string& v) { o.every = wholeOrRefuse("--every", v, 1, kMaxCount); }, "N",
+      "also measure every N cycles, from cycle 0: --csv then has the columns cycle, breedings, "
+      "at (every or ranking) and per colony members, mean score and distinct genomes",
+      kTumbitsGroup);
+  addPath(app, "--csv-long", o.csvLong,
+          "the same measures in long form, one row per cycle, colony and measure: cycle, "
+          "breedings, at, colony, measure, value",
+          kTumbitsGroup);
   addPath(app, "--scores", o.scores, "every active Tumbit's final score as CSV", kTumbitsGroup);
   addPath(app, "--snapshot", o.snapshot, "the world surface at the end, as a PNG", kTumbitsGroup);
   addPath(app, "--plot", o.plot, "the colony averages over the rankings, as a PNG chart",
@@ -258,6 +269,15 @@ BatchParse parseBatchArgs(int argc, const char* const* argv, BatchOptions& o,
                 firstGiven(app, kCaGroup)->get_name() + ", which runs the cellular automaton alone";
       return BatchParse::Refused;
     }
+  }
+  if (o.every > 0 && o.csv.empty() && o.csvLong.empty()) {
+    message = "--every needs --csv or --csv-long to write its rows to";
+    return BatchParse::Refused;
+  }
+  if (o.every > 0 && o.cycles > 0 && o.cycles / o.every > kMaxMeasureRows) {
+    message = "--every " + std::to_string(o.every) + " over --cycles " + std::to_string(o.cycles) +
+              " makes more than " + std::to_string(kMaxMeasureRows) + " rows; measure less often";
+    return BatchParse::Refused;
   }
   return BatchParse::Run;
 }

@@ -29,6 +29,8 @@ struct BatchOptions {
   std::string save;
   std::string randomize;
   std::string csv;
+  std::string csvLong;
+  long every = 0;  // 0: no rows by the cycle, only per ranking
   std::string scores;
   std::string snapshot;
   std::string plot;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch_args.h"
+#include "batch_measures.h"
 #include "batch_plot.h"
 #include "ca/ca_batch.h"
 #include "core/cycle.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
   std::vector<std::array<int16_t, 3>> ranked;
   long done = 0;
   Progress progress(!o.quiet, o.breedings >= 0 ? o.breedings : maxCycles);
+  tumbits::BatchMeasures measures(o.every);
+  measures.atStart(*m);
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     const long bred = rankings(*m) - startRankings;
@@ -119,6 +122,8 @@ int main(int argc, char** argv) {
           (g.graphCount + tumbits::GraphHistory::kEntries - 1) % tumbits::GraphHistory::kEntries;
       ranked.push_back({g.entries[last][0], g.entries[last][1], g.entries[last][2]});
     }
+    measures.afterCycle(*m, done, rankings(*m) - startRankings,
+                        rankings(*m) != before ? ranked.back().data() : nullptr);
     progress.update(o.breedings >= 0 ? rankings(*m) - startRankings : done);
   }
   const double secs =
@@ -133,7 +138,20 @@ int main(int argc, char** argv) {
     std::string why;
     if (!tumbits::saveWorldFile(*m, o.save, &why)) refusedOutput(o.save, why);
   }
-  if (!o.csv.empty()) {
+  if (measures.dropped() > 0) {
+    std::fprintf(stderr, "tumbits-batch: the measures stopped after %ld rows, %ld were not kept\n",
+                 tumbits::kMaxMeasureRows, measures.dropped());
+    status = tumbits::kBatchOutputNotWritten;
+  }
+  if (!o.csvLong.empty()) {
+    std::string why;
+    if (!tumbits::writeFileReplacing(o.csvLong, measures.tidy(), &why))
+      refusedOutput(o.csvLong, why);
+  }
+  if (!o.csv.empty() && o.every > 0) {
+    std::string why;
+    if (!tumbits::writeFileReplacing(o.csv, measures.wide(), &why)) refusedOutput(o.csv, why);
+  } else if (!o.csv.empty()) {
     std::string text = "breeding,green,red,blue\n";
     for (size_t i = 0; i < ranked.size(); ++i) {
       text += std::to_string(i + 1) + "," + std::to_string(ranked[i][0]) + "," +

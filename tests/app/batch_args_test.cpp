@@ -63,6 +63,10 @@ TEST(BatchArgs, GoodArgumentsAreTakenAsGiven) {
                 o.plot == "p.png";
        }},
       {{"--quiet"}, [](auto& o) { return o.quiet; }},
+      {{"--every", "100", "--csv-long", "l.csv"},
+       [](auto& o) { return o.every == 100 && o.csvLong == "l.csv"; }},
+      {{"--every", "1", "--cycles", "1000000", "--csv", "w.csv"},
+       [](auto& o) { return o.every == 1 && o.csv == "w.csv"; }},
       {{"--ca-rule", "2", "--ca-size", "48x32", "--generations", "7", "--ca-wrap", "off",
         "--ca-cells-in", "in.txt", "--ca-cells-out", "out.txt"},
        [](auto& o) {
@@ -122,6 +126,10 @@ TEST(BatchArgs, BadArgumentsAreRefusedWithWhatAndWhy) {
       {{"--ca-size", "240x244"}, {"--ca-size", "'240x244'"}},
       {{"--ca-size", "50x48"}, {"--ca-size", "multiples of 4"}},
       {{"--ca-size", "64x64x"}, {"--ca-size", "'64x64x'"}},
+      {{"--every", "0", "--csv", "w.csv"}, {"--every", "'0'"}},
+      {{"--every", "10"}, {"--every", "--csv"}},
+      {{"--every", "1", "--cycles", "1000001", "--csv", "w.csv"}, {"--every", "rows"}},
+      {{"--ca-rule", "1", "--every", "5"}, {"--every", "--ca-rule"}},
       // Words.
       {{"--randomize", "all"}, {"--randomize", "'all'", "everything"}},
       {{"--ca-wrap", "yes"}, {"--ca-wrap", "on or off", "'yes'"}},
@@ -159,9 +167,10 @@ TEST(BatchArgs, HelpListsEveryOptionAndTheExitStatuses) {
   std::string message;
   ASSERT_EQ(parse({"--help"}, o, message), BatchParse::Help);
   for (const char* name :
-       {"--screen", "--seed", "--quiet", "--load", "--randomize", "--cycles", "--breedings",
-        "--save", "--csv", "--scores", "--snapshot", "--plot", "--ca-rule", "--ca-size",
-        "--generations", "--ca-wrap", "--ca-cells-in", "--ca-cells-out", "Exit status"})
+       {"--screen",      "--seed",         "--quiet",    "--load",    "--randomize",   "--cycles",
+        "--breedings",   "--save",         "--csv",      "--every",   "--csv-long",    "--scores",
+        "--snapshot",    "--plot",         "--ca-rule",  "--ca-size", "--generations", "--ca-wrap",
+        "--ca-cells-in", "--ca-cells-out", "Exit status"})
     EXPECT_NE(message.find(name), std::string::npos) << name;
   EXPECT_EQ(parse({"--cycles", "5", "--help"}, o, message), BatchParse::Help);
 }
