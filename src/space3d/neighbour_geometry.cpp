@@ -21,6 +21,10 @@ void computeNeighbourGeometry(Model& m, GeometryLanes lanes) {
   in.rows = m.neighbourRows;
   for (int i = 0; i < n; ++i) {
     Tumbit& t = m.atOrder(i);
+    // The rows are indexed by place in `order`, and leaving, joining and
+    // recruiting shift the order without renumbering: number the places
+    // here, where the rows that the steering reads through them are made.
+    t.orderIndex = static_cast<uint8_t>(i);
     tumbit[i] = &t;
     in.slot[i] = t.slot;
     in.x[i] = t.position.x;
