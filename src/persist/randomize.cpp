@@ -154,10 +154,11 @@ void rollTumbitGroup(Model& m, int id) {
     t.windrose = w.threeD ? below8(r, 2) : below8(r, 5);
     if (mask & kMaskTumbitType) t.tumbitType = below8(r, 6);
     t.iq = static_cast<uint8_t>(r.below(100) + 1);
-    // A state left beyond the new IQ would run on table rows that no gene
-    // expresses: it starts again from state 0.
-    if (t.state >= t.iq) t.state = 0;
-    if (t.neighbourState >= t.iq) t.neighbourState = 0;
+    // Only the IQ is rolled: a state at or above it keeps reading the rows
+    // an earlier expression left there. A state beyond every row (a file
+    // can hold one) starts again from 0, as on loading.
+    if (t.state >= kMaxIq) t.state = 0;
+    if (t.neighbourState >= kMaxIq) t.neighbourState = 0;
     t.speed = static_cast<uint8_t>(r.below(4) + 1);
     t.trailNodes = r.below(4) != 0 ? 0 : static_cast<uint8_t>(r.below(3) + 1);
     t.trailLines = below8(r, 5);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -163,6 +164,216 @@ TEST(Randomize, TumbitParamsDrawInTheStatedOrder) {
     EXPECT_EQ(t.trailNodes, r.below(4) != 0 ? 0 : r.below(3) + 1);
     EXPECT_EQ(t.trailLines, r.below(5));
     EXPECT_EQ(t.bodyIcon, r.below(3));
+  }
+}
+
+// A Tumbit roll sets the IQ and nothing else about the states: a state at
+// or above the new IQ keeps reading the rows an earlier expression left. Only
+// a state beyond every row (100 or more) starts again from 0.
+TEST(Randomize, TumbitParamsLeaveTheStatesAsTheyAre) {
+  auto m = startedModel(10);
+  const int n = m->world.population;
+  for (int i = 0; i < n; ++i) {
+    Tumbit& t = m->atOrder(i);
+    t.state = static_cast<uint8_t>(i == 0 ? 150 : 60 + i);
+    t.neighbourState = static_cast<uint8_t>(i == 1 ? 100 : 99 - i);
+  }
+  // The twin: which new IQs fall at or below the states set above.
+  Rng r;
+  r.setSeed(888);
+  for (int k = 0; k < 46; ++k) r.next();
+  int belowState = 0;
+  for (int i = 0; i < n; ++i) {
+    r.below(5);
+    r.below(6);
+    const int iq = r.below(100) + 1;
+    r.below(4);
+    if (r.below(4) == 0) r.below(3);
+    r.below(5);
+    r.below(3);
+    belowState += i > 1 && iq <= 60 + i;
+  }
+  ASSERT_GT(belowState, 0) << "the roll must put some IQ at or below its state";
+
+  randomizeWithSeed(*m, kRandomizeTumbit, 888);
+  for (int i = 0; i < n; ++i) {
+    const Tumbit& t = m->atOrder(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t.state, i == 0 ? 0 : 60 + i);
+    EXPECT_EQ(t.neighbourState, i == 1 ? 0 : 99 - i);
+  }
+}
+
+// Randomize Everything replayed step by step against a twin generator that
+// follows the written order of the roll: the start, the world, ecology,
+// colony and Tumbit groups, and the scatter with its unit headings. The
+// whole sequence must line up, down to the generator's final state.
+class EverythingTwin {
+ public:
+  explicit EverythingTwin(uint16_t seed) {
+    r_.setSeed(seed);
+    for (int k = 0; k < 46; ++k) r_.next();
+  }
+  uint16_t below(uint16_t n) { return r_.below(n); }
+  uint8_t byte() { return static_cast<uint8_t>(r_.next() & 0xFF); }
+  // The written unit vector: three signed floats, rejected outside the
+  // shell 0.015 <= q <= 1, divided by the length taken in double. The
+  // squared length is the exact sum rounded once to a float.
+  Vector3 unitVector() {
+    for (;;) {
+      const double a = signedFloat();
+      const double b = signedFloat();
+      const double c = signedFloat();
+      const auto q = static_cast<float>(a * a + b * b + c * c);
+      if (q > 1.0f || q < 0.015) continue;
+      const auto len = static_cast<float>(std::sqrt(static_cast<double>(q)));
+      return Vector3(static_cast<float>(a) / len, static_cast<float>(b) / len,
+                     static_cast<float>(c) / len);
+    }
+  }
+  const Rng& rng() const { return r_; }
+
+ private:
+  float signedFloat() { return 1.0f - (static_cast<float>(r_.next()) / 65536.0f) * 2.0f; }
+  Rng r_;
+};
+
+TEST(Randomize, EverythingDrawsInTheWrittenOrderAgainstATwin) {
+  for (uint16_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    auto m = startedModel(10);
+    const World& w = m->world;
+    // Every slot starts as a Turmite of IQ 64, so each active genome rolls
+    // 24 x 64 bytes whichever slots become active.
+    for (const Tumbit& t : m->tumbits) ASSERT_EQ(t.genomeLength, 24 * 64);
+    uint8_t before[kSlots][kGenomeBytes];
+    for (const Tumbit& t : m->tumbits) std::memcpy(before[t.slot], t.genome, kGenomeBytes);
+    randomizeWithSeed(*m, kRandomizeEverything, seed);
+    EverythingTwin r(seed);
+
+    // World group.
+    uint8_t targets[3];
+    for (auto& t : targets) t = static_cast<uint8_t>(r.below(9));
+    if (targets[0] + targets[1] + targets[2] == 0) targets[0] = 1;
+    for (int c = 0; c < kColonies; ++c) EXPECT_EQ(m->colonies[c].memberCount, targets[c]);
+    const uint8_t wrapped = r.below(6) != 0;
+    EXPECT_EQ(w.wrapped, wrapped);
+    EXPECT_EQ(w.depthWrapped, wrapped);
+    uint8_t food = r.below(2);
+    uint8_t poison = r.below(2);
+    const uint8_t threeD = r.below(4) == 0;
+    EXPECT_EQ(w.threeD, threeD);
+    uint8_t caMode = 0;
+    if (!threeD) caMode = r.below(4) == 0 ? 2 : 0;
+    if (threeD) food = poison = 0;
+    EXPECT_EQ(w.caMode, caMode);
+    EXPECT_EQ(w.maze, 0);
+    EXPECT_EQ(w.foodPatch, food);
+    EXPECT_EQ(w.poisonPatch, poison);
+    if (caMode) {
+      EXPECT_EQ(w.caWrap, r.below(2));
+      EXPECT_EQ(w.caStretched, 0);
+      EXPECT_EQ(w.caRule, r.below(5));
+    }
+    if (r.below(8) != 0) {
+      EXPECT_EQ(w.trailLimited3d, 1);
+      EXPECT_EQ(w.trailLength3d, r.below(64000));
+    } else {
+      EXPECT_EQ(w.trailLimited3d, 0);
+      EXPECT_EQ(w.trailLength3d, 64001);
+    }
+    for (int c = 0; c < kColonies; ++c) {
+      if (r.below(16) != 0) {
+        EXPECT_EQ(w.trailLimited[c], 1);
+        EXPECT_EQ(w.trailPixels[c], r.below(42666));
+      } else {
+        EXPECT_EQ(w.trailLimited[c], 0);
+        EXPECT_EQ(w.trailPixels[c], 42667);
+      }
+    }
+    if (caMode) {
+      EXPECT_EQ(w.caWidth, r.below(static_cast<uint16_t>(w.worldWidth / 3)));
+      EXPECT_EQ(w.caHeight, r.below(static_cast<uint16_t>(w.worldHeight / 3)));
+    }
+    const int W = w.worldWidth;
+    const int H = w.worldHeight;
+    if (food) {
+      EXPECT_EQ(w.foodPatchX, r.below(W / 5) * 3 + W / 5);
+      EXPECT_EQ(w.foodPatchY, r.below(H / 5) * 3 + H / 5);
+      EXPECT_EQ(w.foodPatchHalfWidth, r.below(W / 16) + W / 32);
+      EXPECT_EQ(w.foodPatchHalfHeight, r.below(H / 16) + H / 32);
+    }
+    if (poison) {
+      EXPECT_EQ(w.poisonPatchX, r.below(W / 5) * 3 + W / 5);
+      EXPECT_EQ(w.poisonPatchY, r.below(H / 5) * 3 + H / 5);
+      EXPECT_EQ(w.poisonPatchHalfWidth, r.below(W / 16) + W / 32);
+      EXPECT_EQ(w.poisonPatchHalfHeight, r.below(H / 16) + H / 32);
+    }
+
+    // Ecology group.
+    for (int c = 0; c < kColonies; ++c) {
+      const Colony& col = m->colonies[c];
+      int16_t row[3];
+      for (auto& e : row) e = static_cast<int16_t>(r.below(5) - 2);
+      if (r.below(9) != 0) row[c] = 0;
+      for (int k = 0; k < kColonies; ++k) EXPECT_EQ(w.eatMatrix[c][k], row[k]);
+      EXPECT_EQ(col.eatFood, r.below(3) + 1);
+      EXPECT_EQ(col.eatPoison, -1 - r.below(3));
+      EXPECT_EQ(col.eatOther, r.below(3) - 1);
+      EXPECT_EQ(col.eatWall, r.below(3) - 1);
+    }
+    EXPECT_EQ(w.eatPreset, 7);
+
+    // Colony group.
+    for (int c = 0; c < kColonies; ++c) {
+      const Colony& col = m->colonies[c];
+      EXPECT_EQ(col.death, r.below(5) + 1);
+      EXPECT_EQ(col.sex, r.below(5));
+      EXPECT_EQ(col.mutating, r.below(5));
+      EXPECT_EQ(col.zapping, r.below(4));
+      EXPECT_EQ(col.transposing, r.below(4));
+      EXPECT_EQ(col.thingsToZap, r.below(128));
+      EXPECT_EQ(col.boidHitRadius, r.below(3) + 1);
+      EXPECT_EQ(col.cyclesBetweenBreeding, r.below(2000) + 200);
+      EXPECT_EQ(col.endogamy, r.below(4) == 0);
+      EXPECT_EQ(col.exogamy, r.below(4) == 0);
+      EXPECT_EQ(col.preyRecruitment, r.below(9) == 0);
+      EXPECT_EQ(col.targetEntropy, r.below(100));
+      EXPECT_EQ(col.maximumBonus, r.below(200));
+      EXPECT_EQ(col.minimumMotion, r.below(200) + 20);
+      EXPECT_EQ(col.penalty, -1 - r.below(100));
+      EXPECT_EQ(w.breedingCounters[c], 0);
+    }
+
+    // Tumbit group, in update order.
+    for (int i = 0; i < w.population; ++i) {
+      const Tumbit& t = m->atOrder(i);
+      SCOPED_TRACE(i);
+      uint8_t genes[kGenomeBytes];
+      std::memcpy(genes, before[t.slot], kGenomeBytes);
+      for (int k = 0; k < 24 * 64; ++k) genes[k] = r.byte();
+      for (int k = 0; k < 100; ++k) genes[18 * k + 12] = 128;
+      EXPECT_EQ(std::memcmp(t.genome, genes, kGenomeBytes), 0);
+      EXPECT_EQ(t.windrose, threeD ? r.below(2) : r.below(5));
+      EXPECT_EQ(t.tumbitType, r.below(6));
+      EXPECT_EQ(t.iq, r.below(100) + 1);
+      EXPECT_EQ(t.speed, r.below(4) + 1);
+      EXPECT_EQ(t.trailNodes, r.below(4) != 0 ? 0 : r.below(3) + 1);
+      EXPECT_EQ(t.trailLines, r.below(5));
+      EXPECT_EQ(t.bodyIcon, r.below(3));
+    }
+
+    // Positions: the placement grid and a new unit heading each.
+    for (int i = 0; i < w.population; ++i) {
+      const Tumbit& t = m->atOrder(i);
+      SCOPED_TRACE(i);
+      EXPECT_EQ(t.position.x, r.below(static_cast<uint16_t>(W)) / 24 * 24);
+      EXPECT_EQ(t.position.y, r.below(static_cast<uint16_t>(H)) / 24 * 24);
+      EXPECT_EQ(t.position.z, r.below(static_cast<uint16_t>(w.worldDepth)) / 24 * 24);
+      EXPECT_EQ(t.velocity, r.unitVector());
+    }
+    EXPECT_EQ(m->rng.state(), r.rng().state());
+    EXPECT_EQ(m->rng.counter(), r.rng().counter());
   }
 }
 
