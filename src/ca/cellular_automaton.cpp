@@ -278,8 +278,10 @@ void resizeTo(Model& m, int16_t width, int16_t height) {
   limitToCapacity(w, h);
   applySize(m, w, h);
   // Growing both ways or shrinking (or keeping) both carries the common
-  // block; growing one way while shrinking the other carries nothing.
-  const bool carry = (w > oldW && h > oldH) || (w <= oldW && h <= oldH);
+  // block; growing one way while shrinking the other carries nothing. The
+  // sides asked for decide, not those left after rounding and the limit:
+  // a window 66 wide still asks for a wider grid than 64.
+  const bool carry = (width > oldW && height > oldH) || (width <= oldW && height <= oldH);
   if (carry && automaton(m).buffersInUse) carryOver(m, oldW, oldH, w, h);
 }
 

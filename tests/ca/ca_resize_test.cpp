@@ -126,6 +126,52 @@ TEST(ResizeTo, CarriesOnlyWhenBothSidesGrowOrNeitherDoes) {
   }
 }
 
+// The carry-over is decided from the sides asked for, not from the sides
+// left after rounding to 4 and the capacity limit: "Resize CA to Window"
+// hands over a client size that is rarely a multiple of 4.
+TEST(ResizeTo, DecidesTheCarryFromTheAskedSides) {
+  struct Case {
+    int oldW, oldH;
+    int w, h;  // asked for
+    int newW, newH;
+    bool carried;
+  };
+  for (const Case k : {// 66 rounds to 64, no growth left; asked, both grow.
+                       Case{64, 64, 66, 300, 64, 300, true},
+                       // 34 rounds to 32 = old; asked, both grow.
+                       Case{32, 32, 34, 100, 32, 100, true},
+                       // 33 rounds to 32 = old, so both seem to stay; asked,
+                       // one grows while the other shrinks.
+                       Case{32, 32, 33, 20, 32, 20, false},
+                       // Over capacity: 248 x 240 is limited to 240 x 240, the
+                       // width seems kept; asked, both grow.
+                       Case{240, 100, 250, 240, 240, 240, true},
+                       // Both shrink, one of them only by the rounding.
+                       Case{64, 64, 63, 40, 60, 40, true}}) {
+    auto m = caModel(1010, 700);
+    setUpGrid(*m, k.oldW, k.oldH, kRug);
+    uint8_t* out = caOutput(*m);
+    for (int i = 0; i < k.oldW * k.oldH; ++i) out[i] = static_cast<uint8_t>(1 + i % 250);
+    std::memset(caInput(*m), 0, kCaCapacity);
+    resizeTo(*m, static_cast<int16_t>(k.w), static_cast<int16_t>(k.h));
+    ASSERT_EQ(m->world.caWidth, k.newW);
+    ASSERT_EQ(m->world.caHeight, k.newH);
+    const int rows = std::min(k.oldH, k.newH);
+    const int columns = std::min(k.oldW, k.newW);
+    int carried = 0;
+    int wrong = 0;
+    for (int r = 0; r < rows; ++r) {
+      for (int x = 0; x < columns; ++x) {
+        const int c = cell(*m, x, r);
+        carried += c != 0;
+        wrong += c != 0 && c != 1 + (r * k.oldW + x) % 250;
+      }
+    }
+    EXPECT_EQ(carried, k.carried ? rows * columns : 0) << k.w << "x" << k.h;
+    EXPECT_EQ(wrong, 0) << k.w << "x" << k.h;
+  }
+}
+
 TEST(Seeding, EachRuleDrawsItsOwnStates) {
   struct Case {
     int rule;
