@@ -18,6 +18,54 @@ using testing::startedModel;
 constexpr int kRolls[] = {kRandomizeEverything, kRandomizeWorld, kRandomizeEcology,
                           kRandomizeColony, kRandomizeTumbit};
 
+// What a group of the roll draws, replayed on a twin generator r that stands
+// where the roll's own generator stood when the group began.
+void expectEcologyDraws(const Model& m, Rng& r) {
+  for (int c = 0; c < kColonies; ++c) {
+    int16_t row[3];
+    for (auto& v : row) v = static_cast<int16_t>(static_cast<int>(r.below(5)) - 2);
+    if (r.below(9) != 0) row[c] = 0;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(m.world.eatMatrix[c][k], row[k]) << c << k;
+    EXPECT_EQ(m.colonies[c].eatFood, static_cast<int>(r.below(3)) + 1);
+    EXPECT_EQ(m.colonies[c].eatPoison, -1 - static_cast<int>(r.below(3)));
+    EXPECT_EQ(m.colonies[c].eatOther, static_cast<int>(r.below(3)) - 1);
+    EXPECT_EQ(m.colonies[c].eatWall, static_cast<int>(r.below(3)) - 1);
+  }
+  EXPECT_EQ(m.world.eatPreset, 7);
+}
+
+void expectColonyDraws(const Model& m, Rng& r) {
+  for (const Colony& c : m.colonies) {
+    EXPECT_EQ(c.death, r.below(5) + 1);
+    EXPECT_EQ(c.sex, r.below(5));
+    EXPECT_EQ(c.mutating, r.below(5));
+    EXPECT_EQ(c.zapping, r.below(4));
+    EXPECT_EQ(c.transposing, r.below(4));
+    EXPECT_EQ(c.thingsToZap, r.below(128));
+    EXPECT_EQ(c.boidHitRadius, r.below(3) + 1);
+    EXPECT_EQ(c.cyclesBetweenBreeding, r.below(2000) + 200);
+    EXPECT_EQ(c.endogamy, r.below(4) == 0);
+    EXPECT_EQ(c.exogamy, r.below(4) == 0);
+    EXPECT_EQ(c.preyRecruitment, r.below(9) == 0);
+    EXPECT_EQ(c.targetEntropy, r.below(100));
+    EXPECT_EQ(c.maximumBonus, r.below(200));
+    EXPECT_EQ(c.minimumMotion, r.below(200) + 20);
+    EXPECT_EQ(c.penalty, -1 - static_cast<int>(r.below(100)));
+  }
+  for (int c = 0; c < kColonies; ++c) EXPECT_EQ(m.world.breedingCounters[c], 0);
+}
+
+// One Tumbit's traits, with every item of the mask set.
+void expectTumbitTraitDraws(const Model& m, const Tumbit& t, Rng& r) {
+  EXPECT_EQ(t.windrose, m.world.threeD ? r.below(2) : r.below(5));
+  EXPECT_EQ(t.tumbitType, r.below(6));
+  EXPECT_EQ(t.iq, r.below(100) + 1);
+  EXPECT_EQ(t.speed, r.below(4) + 1);
+  EXPECT_EQ(t.trailNodes, r.below(4) != 0 ? 0 : r.below(3) + 1);
+  EXPECT_EQ(t.trailLines, r.below(5));
+  EXPECT_EQ(t.bodyIcon, r.below(3));
+}
+
 TEST(Randomize, TheSameSeedRollsTheSameWorld) {
   for (int id : kRolls) {
     auto a = startedModel(10);
@@ -63,17 +111,7 @@ TEST(Randomize, EcologyDrawsInTheStatedOrderAndKeepsThePreyHead) {
   r.setSeed(77);
   for (int k = 0; k < 46; ++k) r.next();
   randomizeWithSeed(*m, kRandomizeEcology, 77);
-  for (int c = 0; c < kColonies; ++c) {
-    int16_t row[3];
-    for (auto& v : row) v = static_cast<int16_t>(static_cast<int>(r.below(5)) - 2);
-    if (r.below(9) != 0) row[c] = 0;
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(m->world.eatMatrix[c][k], row[k]) << c << k;
-    EXPECT_EQ(m->colonies[c].eatFood, static_cast<int>(r.below(3)) + 1);
-    EXPECT_EQ(m->colonies[c].eatPoison, -1 - static_cast<int>(r.below(3)));
-    EXPECT_EQ(m->colonies[c].eatOther, static_cast<int>(r.below(3)) - 1);
-    EXPECT_EQ(m->colonies[c].eatWall, static_cast<int>(r.below(3)) - 1);
-  }
-  EXPECT_EQ(m->world.eatPreset, 7);
+  expectEcologyDraws(*m, r);
   EXPECT_EQ(m->colonies[1].eatPreyHead, 55);
   EXPECT_EQ(m->colonies[0].eatPreyHead, 100);
 }
@@ -128,23 +166,7 @@ TEST(Randomize, ColonyParamsDrawInTheStatedOrder) {
   r.setSeed(4000);
   for (int k = 0; k < 46; ++k) r.next();
   randomizeWithSeed(*m, kRandomizeColony, 4000);
-  for (const Colony& c : m->colonies) {
-    EXPECT_EQ(c.death, r.below(5) + 1);
-    EXPECT_EQ(c.sex, r.below(5));
-    EXPECT_EQ(c.mutating, r.below(5));
-    EXPECT_EQ(c.zapping, r.below(4));
-    EXPECT_EQ(c.transposing, r.below(4));
-    EXPECT_EQ(c.thingsToZap, r.below(128));
-    EXPECT_EQ(c.boidHitRadius, r.below(3) + 1);
-    EXPECT_EQ(c.cyclesBetweenBreeding, r.below(2000) + 200);
-    EXPECT_EQ(c.endogamy, r.below(4) == 0);
-    EXPECT_EQ(c.exogamy, r.below(4) == 0);
-    EXPECT_EQ(c.preyRecruitment, r.below(9) == 0);
-    EXPECT_EQ(c.targetEntropy, r.below(100));
-    EXPECT_EQ(c.maximumBonus, r.below(200));
-    EXPECT_EQ(c.minimumMotion, r.below(200) + 20);
-    EXPECT_EQ(c.penalty, -1 - static_cast<int>(r.below(100)));
-  }
+  expectColonyDraws(*m, r);
   EXPECT_EQ(m->rng.state(), r.state());
 }
 
@@ -157,13 +179,7 @@ TEST(Randomize, TumbitParamsDrawInTheStatedOrder) {
   for (int i = 0; i < m->world.population; ++i) {
     const Tumbit& t = m->atOrder(i);
     SCOPED_TRACE(i);
-    EXPECT_EQ(t.windrose, r.below(5));
-    EXPECT_EQ(t.tumbitType, r.below(6));
-    EXPECT_EQ(t.iq, r.below(100) + 1);
-    EXPECT_EQ(t.speed, r.below(4) + 1);
-    EXPECT_EQ(t.trailNodes, r.below(4) != 0 ? 0 : r.below(3) + 1);
-    EXPECT_EQ(t.trailLines, r.below(5));
-    EXPECT_EQ(t.bodyIcon, r.below(3));
+    expectTumbitTraitDraws(*m, t, r);
   }
 }
 
@@ -231,7 +247,7 @@ class EverythingTwin {
                      static_cast<float>(c) / len);
     }
   }
-  const Rng& rng() const { return r_; }
+  Rng& rng() { return r_; }
 
  private:
   float signedFloat() { return 1.0f - (static_cast<float>(r_.next()) / 65536.0f) * 2.0f; }
@@ -310,40 +326,8 @@ TEST(Randomize, EverythingDrawsInTheWrittenOrderAgainstATwin) {
       EXPECT_EQ(w.poisonPatchHalfHeight, r.below(H / 16) + H / 32);
     }
 
-    // Ecology group.
-    for (int c = 0; c < kColonies; ++c) {
-      const Colony& col = m->colonies[c];
-      int16_t row[3];
-      for (auto& e : row) e = static_cast<int16_t>(r.below(5) - 2);
-      if (r.below(9) != 0) row[c] = 0;
-      for (int k = 0; k < kColonies; ++k) EXPECT_EQ(w.eatMatrix[c][k], row[k]);
-      EXPECT_EQ(col.eatFood, r.below(3) + 1);
-      EXPECT_EQ(col.eatPoison, -1 - r.below(3));
-      EXPECT_EQ(col.eatOther, r.below(3) - 1);
-      EXPECT_EQ(col.eatWall, r.below(3) - 1);
-    }
-    EXPECT_EQ(w.eatPreset, 7);
-
-    // Colony group.
-    for (int c = 0; c < kColonies; ++c) {
-      const Colony& col = m->colonies[c];
-      EXPECT_EQ(col.death, r.below(5) + 1);
-      EXPECT_EQ(col.sex, r.below(5));
-      EXPECT_EQ(col.mutating, r.below(5));
-      EXPECT_EQ(col.zapping, r.below(4));
-      EXPECT_EQ(col.transposing, r.below(4));
-      EXPECT_EQ(col.thingsToZap, r.below(128));
-      EXPECT_EQ(col.boidHitRadius, r.below(3) + 1);
-      EXPECT_EQ(col.cyclesBetweenBreeding, r.below(2000) + 200);
-      EXPECT_EQ(col.endogamy, r.below(4) == 0);
-      EXPECT_EQ(col.exogamy, r.below(4) == 0);
-      EXPECT_EQ(col.preyRecruitment, r.below(9) == 0);
-      EXPECT_EQ(col.targetEntropy, r.below(100));
-      EXPECT_EQ(col.maximumBonus, r.below(200));
-      EXPECT_EQ(col.minimumMotion, r.below(200) + 20);
-      EXPECT_EQ(col.penalty, -1 - r.below(100));
-      EXPECT_EQ(w.breedingCounters[c], 0);
-    }
+    expectEcologyDraws(*m, r.rng());
+    expectColonyDraws(*m, r.rng());
 
     // Tumbit group, in update order.
     for (int i = 0; i < w.population; ++i) {
@@ -354,13 +338,7 @@ TEST(Randomize, EverythingDrawsInTheWrittenOrderAgainstATwin) {
       for (int k = 0; k < 24 * 64; ++k) genes[k] = r.byte();
       for (int k = 0; k < 100; ++k) genes[18 * k + 12] = 128;
       EXPECT_EQ(std::memcmp(t.genome, genes, kGenomeBytes), 0);
-      EXPECT_EQ(t.windrose, threeD ? r.below(2) : r.below(5));
-      EXPECT_EQ(t.tumbitType, r.below(6));
-      EXPECT_EQ(t.iq, r.below(100) + 1);
-      EXPECT_EQ(t.speed, r.below(4) + 1);
-      EXPECT_EQ(t.trailNodes, r.below(4) != 0 ? 0 : r.below(3) + 1);
-      EXPECT_EQ(t.trailLines, r.below(5));
-      EXPECT_EQ(t.bodyIcon, r.below(3));
+      expectTumbitTraitDraws(*m, t, r.rng());
     }
 
     // Positions: the placement grid and a new unit heading each.
