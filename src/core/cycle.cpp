@@ -129,6 +129,7 @@ void settleTumbit(Model& m, Tumbit& t) {
 
 void runCycle(Model& m) {
   World& w = m.world;
+  ++m.cyclesRun;
   rememberPositions(m);
   if (w.anyBoidLike) computeNeighbourGeometry(m);
   if (m.platform->lensOn()) m.platform->refreshLens();

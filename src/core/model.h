@@ -43,6 +43,9 @@ struct Model {
   Rng rng;
   GraphHistory graph;
   ToolState tools;
+  // Simulation cycles run since the program started: the run's clock, for
+  // records that say when something happened. No file keeps it.
+  uint64_t cyclesRun = 0;
 
   BehaviourState behaviour;
   GeneticsState genetics;

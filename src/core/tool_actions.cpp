@@ -8,6 +8,7 @@
 #include "core/subsystem_calls.h"
 #include "core/tumbit_setup.h"
 #include "core/windrose.h"
+#include "genetics/lineage.h"
 #include "genetics/operators.h"
 
 namespace tumbits {
@@ -61,6 +62,7 @@ void releaseDrag(Model& m) {
 }
 
 void toolLeftClick(Model& m, int tool, int wx, int wy) {
+  const LineageScope origin(m, LineageOrigin::Tool);
   World& w = m.world;
   if (tool != kToolPick && tool != kToolCopy && tool != kToolIsolate && tool != kToolZap &&
       tool != kToolDrag)
@@ -111,12 +113,14 @@ void toolLeftClick(Model& m, int tool, int wx, int wy) {
   if (tool == kToolZap) {
     randomizeGenes(m, t);
     express(m, t);
+    noteLineageChange(m, t, LineageOperator::Zap);
   }
   m.platform->clickNoise();
   tellDialogs(m);
 }
 
 void toolRightClick(Model& m, int tool, int wx, int wy) {
+  const LineageScope origin(m, LineageOrigin::Tool);
   World& w = m.world;
   if (tool == kToolIsolate) {
     if (!w.isolated) return;

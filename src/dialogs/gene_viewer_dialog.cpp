@@ -10,6 +10,7 @@
 #include "core/model.h"
 #include "dialogs/colony_names.h"
 #include "genetics/genome.h"
+#include "genetics/lineage.h"
 #include "genetics/operators.h"
 #include "ui/artwork.h"
 #include "ui/dialog_text.h"
@@ -202,9 +203,11 @@ void GeneViewerDialog::breed() {
   Tumbit& mother = m.tumbits[mem.roles[Mother].slot];
   Tumbit& father = m.tumbits[mem.roles[Father].slot];
   Tumbit& child = m.tumbits[mem.roles[Child].slot];
+  const LineageScope origin(m, LineageOrigin::Viewer);
   switch (mem.method) {
     case kZapChild:
       randomizeGenes(m, child);
+      noteLineageChange(m, child, LineageOperator::Zap);
       break;
     case kCrossover:
       mate(m, mother, father, child);

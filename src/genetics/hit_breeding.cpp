@@ -10,6 +10,7 @@
 #include "core/model.h"
 #include "core/population.h"
 #include "genetics/genome.h"
+#include "genetics/lineage.h"
 #include "genetics/operators.h"
 
 namespace tumbits {
@@ -120,6 +121,7 @@ uint32_t setCellsOf(const uint8_t (&row)[kSlots]) {
 
 void hitBreeding(Model& m) {
   World& w = m.world;
+  const LineageScope origin(m, LineageOrigin::Hit);
   // Row by row and cell by cell in slot order, as if the whole matrix were
   // swept; only the rows recordHit marked can hold a hit.
   for (uint32_t rows = w.hitRows; rows != 0; rows &= rows - 1) {
@@ -154,6 +156,8 @@ void recruit(Model& m, const Tumbit& winner, Tumbit& recruited) {
   const uint8_t from = recruited.colony;
   const uint8_t to = winner.colony;
   if (from >= kColonies || to >= kColonies) return;
+  const LineageId recruitedId = lineageIdOf(m, recruited);
+  const LineageId winnerId = lineageIdOf(m, winner);
   if (!w.threeD) {
     const unsigned fromCount = m.colonies[from].memberCount;
     const unsigned toCount = m.colonies[to].memberCount;
@@ -174,6 +178,7 @@ void recruit(Model& m, const Tumbit& winner, Tumbit& recruited) {
   copyTraits(m, winner, recruited);
   joinColony(m, recruited, to);
   express(m, recruited);
+  noteLineage(m, recruited, LineageOperator::Recruitment, recruitedId, winnerId);
   w.recruitPending = 1;
 }
 

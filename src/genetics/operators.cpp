@@ -8,6 +8,7 @@
 #include "core/tumbit_setup.h"
 #include "core/windrose.h"
 #include "genetics/genome.h"
+#include "genetics/lineage.h"
 
 namespace tumbits {
 namespace {
@@ -42,30 +43,7 @@ bool hasBoidGenePass(const Tumbit& t) {
   return t.tumbitType == kWolf || t.tumbitType == kBeaver || t.tumbitType == kDog;
 }
 
-}  // namespace
-
-float sexProbability(uint8_t level) {
-  return levelEntry(sexProbabilities, level);
-}
-float mutationRate(uint8_t level) {
-  return levelEntry(mutationRates, level);
-}
-float deathMultiple(uint8_t level) {
-  return levelEntry(deathMultiples, level);
-}
-
-void mutate(Model& m, Tumbit& t, float rate) {
-  t.mutationCarry = static_cast<float>(static_cast<double>(t.mutationCarry) +
-                                       static_cast<double>(rate) * 8.0 * t.genomeLength);
-  while (t.mutationCarry >= 1.0f) {
-    const uint16_t position = m.rng.below(t.genomeLength);
-    const uint16_t bit = m.rng.below(8);
-    t.genome[position] = static_cast<uint8_t>(t.genome[position] ^ (1u << bit));
-    t.mutationCarry -= 1.0f;
-  }
-}
-
-void crossover(Model& m, Tumbit& a, Tumbit& b) {
+void crossGenes(Model& m, Tumbit& a, Tumbit& b) {
   int longest = std::max(a.genomeLength, b.genomeLength);
   int cut = m.rng.below(std::min(a.genomeLength, b.genomeLength));
   const uint16_t firstShift = m.rng.below(8);
@@ -83,7 +61,42 @@ void crossover(Model& m, Tumbit& a, Tumbit& b) {
   exchange(a.genome, b.genome, longest, cut, maskFor(firstShift + secondShift), side);
 }
 
+}  // namespace
+
+float sexProbability(uint8_t level) {
+  return levelEntry(sexProbabilities, level);
+}
+float mutationRate(uint8_t level) {
+  return levelEntry(mutationRates, level);
+}
+float deathMultiple(uint8_t level) {
+  return levelEntry(deathMultiples, level);
+}
+
+void mutate(Model& m, Tumbit& t, float rate) {
+  t.mutationCarry = static_cast<float>(static_cast<double>(t.mutationCarry) +
+                                       static_cast<double>(rate) * 8.0 * t.genomeLength);
+  if (t.mutationCarry < 1.0f) return;
+  while (t.mutationCarry >= 1.0f) {
+    const uint16_t position = m.rng.below(t.genomeLength);
+    const uint16_t bit = m.rng.below(8);
+    t.genome[position] = static_cast<uint8_t>(t.genome[position] ^ (1u << bit));
+    t.mutationCarry -= 1.0f;
+  }
+  noteLineageChange(m, t, LineageOperator::Mutation);
+}
+
+void crossover(Model& m, Tumbit& a, Tumbit& b) {
+  crossGenes(m, a, b);
+  const LineageId idA = lineageIdOf(m, a);
+  const LineageId idB = lineageIdOf(m, b);
+  noteLineage(m, a, LineageOperator::Crossover, idA, idB);
+  noteLineage(m, b, LineageOperator::Crossover, idB, idA);
+}
+
 void mate(Model& m, const Tumbit& mother, const Tumbit& father, Tumbit& child) {
+  const LineageId motherId = lineageIdOf(m, mother);
+  const LineageId fatherId = lineageIdOf(m, father);
   copyTraits(m, mother, child);
   const uint16_t cut = m.rng.below(std::min(mother.genomeLength, father.genomeLength));
   const uint8_t mask = maskFor(m.rng.below(8));
@@ -104,6 +117,7 @@ void mate(Model& m, const Tumbit& mother, const Tumbit& father, Tumbit& child) {
     }
   }
   express(m, child);
+  noteLineage(m, child, LineageOperator::Mate, motherId, fatherId);
 }
 
 void transpose(Model& m, Tumbit& t) {
@@ -122,6 +136,7 @@ void transpose(Model& m, Tumbit& t) {
   // Where the blocks overlap the second write wins.
   for (int j = 0; j < n; ++j) t.genome[(a + j) % length] = y[j];
   for (int j = 0; j < n; ++j) t.genome[(b + j) % length] = x[j];
+  noteLineageChange(m, t, LineageOperator::Transposition);
 }
 
 void zap(Model& m, Tumbit& t) {
@@ -144,6 +159,7 @@ void zap(Model& m, Tumbit& t) {
     t.windrose = static_cast<uint8_t>(m.world.threeD ? m.rng.below(2) : m.rng.below(5));
     setWindrose(m, t);
   }
+  if (mask != 0) noteLineageChange(m, t, LineageOperator::Zap);
 }
 
 void copyTraits(Model& m, const Tumbit& source, Tumbit& destination) {
@@ -169,6 +185,7 @@ void clone(Model& m, const Tumbit& source, Tumbit& destination) {
   copyGenes(source, destination);
   copyTraits(m, source, destination);
   destination.state = source.state;
+  noteLineage(m, destination, LineageOperator::Copy, lineageIdOf(m, source));
 }
 
 }  // namespace tumbits

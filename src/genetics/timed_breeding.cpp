@@ -8,6 +8,7 @@
 #include "core/model.h"
 #include "core/population.h"
 #include "genetics/genome.h"
+#include "genetics/lineage.h"
 #include "genetics/operators.h"
 
 namespace tumbits {
@@ -156,6 +157,7 @@ void scaleFitness(Model& m, Colony& c, float multiple) {
 void timedBreed(Model& m, Colony& c) {
   const int n = c.memberCount;
   if (n == 0) return;
+  const LineageScope origin(m, LineageOrigin::Timed);
   uint8_t children[kSlots] = {};
 
   scaleFitness(m, c, deathMultiple(c.death));

@@ -7,6 +7,7 @@
 #include "core/subsystem_calls.h"
 #include "core/tumbit_setup.h"
 #include "core/windrose.h"
+#include "genetics/lineage.h"
 
 namespace tumbits {
 namespace {
@@ -79,6 +80,8 @@ void afterIndividualLoad(Model& m, Tumbit& t) {
   setTumbitType(m, t);
   setWindrose(m, t);
   express(m, t);
+  const LineageScope origin(m, LineageOrigin::Load);
+  noteLineage(m, t, LineageOperator::Genes, 0);
 }
 
 void rebuildWorldAndCa(Model& m, bool blankCa) {

@@ -4,6 +4,7 @@
 #include "core/cycle.h"
 #include "core/model.h"
 #include "core/tumbit_setup.h"
+#include "genetics/lineage.h"
 #include "persist/after_load.h"
 #include "persist/file_formats.h"
 #include "persist/randomize.h"
@@ -38,7 +39,13 @@ bool openWorldFile(Model& m, const std::string& path, std::string* why) {
   }
   const bool experiment = kind == WorldFileKind::Experiment;
   const bool loaded = experiment ? loadExperiment(m, path, why) : loadParams(m, path, why);
-  if (loaded) afterLoad(m);
+  if (loaded) {
+    afterLoad(m);
+    if (experiment) {
+      const LineageScope origin(m, LineageOrigin::Load);
+      noteLineageAll(m, LineageOperator::Genes);
+    }
+  }
   rebuildWorldAndCa(m, experiment);
   clearScreen(m);
   return loaded;

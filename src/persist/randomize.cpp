@@ -7,6 +7,7 @@
 #include "core/subsystem_calls.h"
 #include "core/tumbit_setup.h"
 #include "core/windrose.h"
+#include "genetics/lineage.h"
 
 namespace tumbits {
 namespace {
@@ -148,6 +149,7 @@ void rollTumbitGroup(Model& m, int id) {
   World& w = m.world;
   Rng& r = m.rng;
   const uint16_t mask = w.randomizerMask;
+  const LineageScope origin(m, LineageOrigin::Roll);
   for (int i = 0; i < w.population; ++i) {
     Tumbit& t = m.atOrder(i);
     if (id == kRandomizeEverything) randomizeGenes(m, t);
@@ -164,6 +166,7 @@ void rollTumbitGroup(Model& m, int id) {
     t.trailLines = below8(r, 5);
     if (mask & kMaskBodyIcons) t.bodyIcon = below8(r, 3);
     rebindAndExpress(m, t);
+    if (id == kRandomizeEverything) noteLineage(m, t, LineageOperator::Genes, 0);
   }
 }
 
@@ -185,10 +188,12 @@ void randomizeWithSeed(Model& m, int id, uint16_t seed) {
 }
 
 void randomizeTumbitGenes(Model& m) {
+  const LineageScope origin(m, LineageOrigin::Roll);
   for (int i = 0; i < m.world.population; ++i) {
     Tumbit& t = m.atOrder(i);
     randomizeGenes(m, t);
     express(m, t);
+    noteLineage(m, t, LineageOperator::Genes, 0);
   }
 }
 

@@ -19,8 +19,11 @@
 #include "core/model.h"
 #include "core/population.h"
 #include "core/subsystem_calls.h"
+#include "core/tool_actions.h"
 #include "core/tumbit_setup.h"
 #include "core/windrose.h"
+#include "genetics/lineage.h"
+#include "genetics/lineage_history.h"
 #include "model_fixture.h"
 
 namespace tumbits {
@@ -276,8 +279,69 @@ TEST_P(Determinism, RunChangesTheWorld) {
   }
 }
 
+// The lineage record only watches: with it on, and read after every pass
+// as tumbits-batch and the window read it, each run gives its recorded values.
+TEST_P(Determinism, TheLineageRecordChangesNothing) {
+  const Scenario& s = GetParam();
+  auto m = prepared(s);
+  enableLineage(*m, 4096, 64);
+  LineageHistory history;
+  for (int i = 0; i < s.passes; ++i) {
+    runIdleStep(*m);
+    ASSERT_TRUE(history.take(*lineage(*m)));
+  }
+  EXPECT_EQ(hashState(*m), s.golden) << s.name;
+  EXPECT_GT(history.events().size(), static_cast<size_t>(kSlots)) << "breeding was recorded";
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, Determinism, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A flock that hits, crosses and recruits across colonies while the Copy and
+// Zap tools are used on it: the same with the lineage record on and off.
+TEST(LineageRecord, HitBreedingRecruitmentAndTheToolsRunAsWithoutIt) {
+  auto runWorld = [](bool recordOn) {
+    auto m = testing::startedModel(23);
+    fillSlots(*m, true);
+    for (Colony& c : m->colonies) {
+      c.cyclesBetweenBreeding = 150;
+      c.exogamy = 1;
+      c.endogamy = 1;
+      c.preyRecruitment = 1;
+      c.boidHitRadius = 30;
+      c.zapping = 3;
+      c.transposing = 3;
+      c.thingsToZap = 0x7F;
+    }
+    if (recordOn) enableLineage(*m, 1 << 12);
+    LineageHistory history;
+    for (int pass = 1; pass <= 3000; ++pass) {
+      runIdleStep(*m);
+      if (pass % 500 == 0) {
+        // Click on the first Tumbit in order with Copy, then Zap, by both buttons.
+        const Tumbit& t = m->atOrder(0);
+        const int wx = t.position.x - m->world.viewOriginX;
+        const int wy = t.position.y - m->world.viewOriginY;
+        toolLeftClick(*m, kToolCopy, wx, wy);
+        toolRightClick(*m, kToolZap, wx, wy);
+        toolLeftClick(*m, kToolZap, wx, wy);
+      }
+      if (recordOn) EXPECT_TRUE(history.take(*lineage(*m)));
+    }
+    if (recordOn) {
+      bool recruited = false;
+      bool tooled = false;
+      for (const LineageEvent& e : history.events()) {
+        recruited |= e.op == LineageOperator::Recruitment;
+        tooled |= e.origin == LineageOrigin::Tool;
+      }
+      EXPECT_TRUE(recruited);
+      EXPECT_TRUE(tooled);
+    }
+    return hashState(*m);
+  };
+  EXPECT_EQ(runWorld(true), runWorld(false));
+}
 
 // Prints the values to record; run it twice (in one process and in two)
 // and compare before recording.
