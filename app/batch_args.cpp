@@ -177,6 +177,12 @@ void declare(CLI::App& app, BatchOptions& o) {
   addPath(app, "--snapshot", o.snapshot, "the world surface at the end, as a PNG", kTumbitsGroup);
   addPath(app, "--plot", o.plot, "the colony averages over the rankings, as a PNG chart",
           kTumbitsGroup);
+  addPath(app, "--lineage", o.lineage,
+          "every genome's making (parents, operator, cycle) as CSV, written as the run goes",
+          kTumbitsGroup);
+  app.add_flag("--lineage-summary", o.lineageSummary,
+               "print per colony the lineage events of each kind and the deepest surviving line")
+      ->group(kTumbitsGroup);
 
   // The CA alone.
   CaBatchOptions& ca = o.ca;

@@ -34,6 +34,8 @@ struct BatchOptions {
   std::string scores;
   std::string snapshot;
   std::string plot;
+  std::string lineage;
+  bool lineageSummary = false;
   bool quiet = false;
   CaBatchOptions ca;
 };

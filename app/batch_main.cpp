@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch_args.h"
+#include "batch_lineage.h"
 #include "batch_measures.h"
 #include "batch_plot.h"
 #include "ca/ca_batch.h"
@@ -87,6 +89,18 @@ int main(int argc, char** argv) {
   }
   if (o.ca.active) return tumbits::runCaBatch(*m, o.ca, stdout);
 
+  // Switched on before the load, so that the loaded and rolled genomes are
+  // recorded as such.
+  std::optional<tumbits::BatchLineage> lineage;
+  if (!o.lineage.empty() || o.lineageSummary) {
+    lineage.emplace(*m, o.lineage, o.lineageSummary);
+    std::string why;
+    if (!lineage->open(&why)) {
+      std::fprintf(stderr, "tumbits-batch: cannot write %s: %s\n", o.lineage.c_str(), why.c_str());
+      return tumbits::kBatchOutputNotWritten;
+    }
+  }
+
   if (!o.load.empty()) {
     std::string why;
     if (!tumbits::openWorldFile(*m, o.load, &why)) {
@@ -116,6 +130,7 @@ int main(int argc, char** argv) {
     const long before = rankings(*m);
     tumbits::runStep(*m);
     ++done;
+    if (lineage) lineage->afterPass();
     if (rankings(*m) != before) {
       const tumbits::GraphHistory& g = m->graph;
       const int last =
@@ -178,6 +193,10 @@ int main(int argc, char** argv) {
     std::string why;
     if (!tumbits::writePlot(ranked, o.plot, &why)) refusedOutput(o.plot, why);
   }
+  if (lineage) {
+    std::string why;
+    if (!lineage->finish(&why)) refusedOutput(o.lineage, why);
+  }
 
   int averages[tumbits::kColonies] = {};
   for (int c = 0; c < tumbits::kColonies; ++c)
@@ -194,5 +213,6 @@ int main(int argc, char** argv) {
       "blue=%d genes=%08x\n",
       done, secs, secs > 0 ? done / secs : 0.0, m->world.seed, ranked.size(), averages[0],
       averages[1], averages[2], genes);
+  if (lineage && o.lineageSummary) lineage->printSummary(stdout);
   return status;
 }

@@ -45,7 +45,7 @@ const char* lineageOriginName(LineageOrigin origin) {
 
 const char* lineageOperatorName(LineageOperator op) {
   static constexpr const char* names[kLineageOperators] = {
-      "genes", "copy", "crossover", "mate", "mutation", "zap", "transposition", "recruitment"};
+      "fresh", "copy", "crossover", "mate", "mutation", "zap", "transposition", "recruitment"};
   const auto k = static_cast<unsigned>(op);
   return k < kLineageOperators ? names[k] : "genes";
 }

@@ -36,7 +36,7 @@ inline constexpr int kLineageOrigins = 8;
 
 // What was done to the genome.
 enum class LineageOperator : uint8_t {
-  Genes,          // a genome with no parent: start, load, roll
+  Genes,          // a genome with no parent: start, load, roll ("fresh")
   Copy,           // clone of parent 1
   Crossover,      // exchange with parent 2 (parent 1 is the old self)
   Mate,           // cross of mother (parent 1) and father (parent 2)

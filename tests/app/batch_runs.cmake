@@ -80,3 +80,20 @@ if(NOT last_err MATCHES "no-such-cells.txt: No such file")
   message(FATAL_ERROR "the refused cells file is not named with a reason: ${last_err}")
 endif()
 run_batch(1 --ca-rule 1 --ca-cells-out no-such-dir/cells.txt)
+
+# The lineage record only watches: with it on, every other output is the
+# same as without it, and two runs write the same lineage file.
+foreach(run la lb)
+  run_batch(0 --seed 11 --randomize everything --cycles 20000 --save ${run}.kex --csv ${run}.csv
+            --snapshot ${run}.png --lineage ${run}-lineage.csv --lineage-summary)
+endforeach()
+run_batch(0 --seed 11 --randomize everything --cycles 20000 --save lc.kex --csv lc.csv
+          --snapshot lc.png)
+expect_same(la.kex lc.kex)
+expect_same(la.csv lc.csv)
+expect_same(la.png lc.png)
+expect_same(la-lineage.csv lb-lineage.csv)
+run_batch(0 --seed 11 --randomize everything --cycles 20000 --lineage-summary)
+if(NOT last_out MATCHES "lineage colony=green fresh=[0-9]+ copy=[0-9]+ .* deepest_line=-?[0-9]+\nlineage colony=red .*\nlineage colony=blue ")
+  message(FATAL_ERROR "unexpected lineage summary: ${last_out}")
+endif()
