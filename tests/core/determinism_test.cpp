@@ -287,7 +287,7 @@ TEST_P(Determinism, TheLineageRecordChangesNothing) {
   enableLineage(*m, 4096, 64);
   LineageHistory history;
   for (int i = 0; i < s.passes; ++i) {
-    runIdleStep(*m);
+    runStep(*m);
     ASSERT_TRUE(history.take(*lineage(*m)));
   }
   EXPECT_EQ(hashState(*m), s.golden) << s.name;
@@ -316,7 +316,7 @@ TEST(LineageRecord, HitBreedingRecruitmentAndTheToolsRunAsWithoutIt) {
     if (recordOn) enableLineage(*m, 1 << 12);
     LineageHistory history;
     for (int pass = 1; pass <= 3000; ++pass) {
-      runIdleStep(*m);
+      runStep(*m);
       if (pass % 500 == 0) {
         // Click on the first Tumbit in order with Copy, then Zap, by both buttons.
         const Tumbit& t = m->atOrder(0);
