@@ -1,6 +1,5 @@
 #include "persist/after_load.h"
 
-#include "ca/ca_palette.h"
 #include "ca/cellular_automaton.h"
 #include "core/model.h"
 #include "core/population.h"
@@ -86,15 +85,9 @@ void afterIndividualLoad(Model& m, Tumbit& t) {
 
 void rebuildWorldAndCa(Model& m, bool blankCa) {
   rebuildWorldBuffers(m);
-  if (m.world.caMode == 0) return;
-  selectRule(m);
-  buildPalette(m, m.ca.automaton.palette);
-  scaleBy(m, 1.0f);
-  if (blankCa) {
-    blank(m);
-  } else {
-    seedCells(m);
-  }
+  // rebuildCa keeps the palette choice held before selectRule installs the
+  // rule's own, so a user's choice survives the load or the roll.
+  rebuildCa(m, blankCa ? CaCells::Blank : CaCells::Seed);
 }
 
 }  // namespace tumbits

@@ -9,7 +9,6 @@
 
 #include "behaviour/world_surface.h"
 #include "ca/ca_commands.h"
-#include "ca/ca_palette.h"
 #include "ca/cellular_automaton.h"
 #include "core/cycle.h"
 #include "core/subsystem_calls.h"
@@ -229,11 +228,7 @@ void MainWindow::worldDialog() {
   WorldDialog dialog(m_, this);
   whilePaused([&] { return dialog.exec(); });
   rebuildWorldBuffers(m_);
-  if (m_.world.caMode != 0) {
-    selectRule(m_);
-    buildPalette(m_, m_.ca.automaton.palette);
-    scaleBy(m_, 1.0f);
-  }
+  rebuildCa(m_, CaCells::Keep);
   syncMenuChecks();
   if (dialog.changed()) clearScreen();
 }

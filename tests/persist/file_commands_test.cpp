@@ -54,6 +54,70 @@ TEST(FileCommands, OpeningAFileWithTheCaOnRevalidatesItAndSeedsOrBlanksIt) {
   EXPECT_EQ(liveCells(*m), 0);  // experiment: the CA is blank
 }
 
+// The user's palette choice outlives a load or a roll: the rule's own
+// palette goes in with selectRule and the choice held before it is laid
+// over it again. A Random choice draws its table from the generator right
+// after the reseed of the load, so a twin seeded alike shows every entry.
+void expectRandomTableFrom(const Model& m, uint16_t seed) {
+  Rng r;
+  r.setSeed(seed);
+  const uint32_t* table = m.ca.automaton.colourTable;
+  EXPECT_EQ(table[0], m.world.backgroundColour);
+  for (int i = 0; i < 256; ++i) {
+    const unsigned red = r.below(255);
+    const unsigned green = r.below(255);
+    const unsigned blue = r.below(255);
+    if (i > 0) {
+      ASSERT_EQ(table[i], (red << 16) | (green << 8) | blue) << i;
+    }
+  }
+}
+
+TEST(FileCommands, OpeningAFileKeepsThePaletteChoice) {
+  TempDir dir;
+  auto source = startedModel(1234);
+  source->world.caMode = 2;
+  source->world.caRule = kLife;
+  source->world.seed = 4321;
+  ASSERT_TRUE(saveWorldFile(*source, dir.file("life.kl")));
+  ASSERT_TRUE(saveWorldFile(*source, dir.file("life.kex")));
+  for (const char* name : {"life.kl", "life.kex"}) {
+    SCOPED_TRACE(name);
+    auto m = startedModel(5);
+    m->ca.automaton.palette = kRandomPalette;
+    std::string why;
+    ASSERT_TRUE(openWorldFile(*m, dir.file(name), &why)) << why;
+    EXPECT_EQ(m->ca.automaton.palette, kRandomPalette);
+    expectRandomTableFrom(*m, 4321);
+  }
+
+  // A rule with a palette of its own: the Standard choice held before the
+  // load comes back over the Faders table.
+  source->world.caRule = kFaders;
+  ASSERT_TRUE(saveWorldFile(*source, dir.file("faders.kl")));
+  auto m = startedModel(5);
+  std::string why;
+  ASSERT_TRUE(openWorldFile(*m, dir.file("faders.kl"), &why)) << why;
+  EXPECT_EQ(m->ca.automaton.palette, kStandardPalette);
+  EXPECT_EQ(m->ca.automaton.colourTable[9], m->world.poisonColour);
+  EXPECT_EQ(m->ca.automaton.colourTable[10], m->world.foodColour);
+}
+
+TEST(FileCommands, RollingTheWorldKeepsThePaletteChoice) {
+  int rolledWithCa = 0;
+  for (uint16_t seed = 1; seed < 60 && rolledWithCa < 3; ++seed) {
+    for (int id : {kRandomizeWorld, kRandomizeEverything}) {
+      auto m = startedModel(5);
+      m->ca.automaton.palette = kMeltPalette;
+      rollWorld(*m, id, seed);
+      if (m->world.caMode == 0) continue;
+      ++rolledWithCa;
+      EXPECT_EQ(m->ca.automaton.palette, kMeltPalette) << "seed " << seed << " id " << id;
+    }
+  }
+  EXPECT_GT(rolledWithCa, 0);
+}
+
 TEST(FileCommands, ARefusedOpenKeepsTheWorldAndSaysWhy) {
   TempDir dir;
   {
