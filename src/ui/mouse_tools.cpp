@@ -10,13 +10,17 @@ MouseTools::MouseTools(Model& m, Host host)
     : m_(m), host_(std::move(host)), lens_(host_.lens), tool_(kToolPick) {}
 
 bool MouseTools::chooseTool(int tool) {
+  if (!toolAllowed(tool)) return false;
+  setTool(tool);
+  return true;
+}
+
+bool MouseTools::toolAllowed(int tool) const {
   if (tool < kToolPick || tool > kToolDrag) return false;
   // Refused while the lens fills the window; once switched off it covers
   // nothing, and the tools are free again until it is switched on.
   if (lens_.fullscreen() && lens_.on()) return false;
-  if (tool != kToolPick && stretched()) return false;
-  setTool(tool);
-  return true;
+  return tool == kToolPick || !stretched();
 }
 
 void MouseTools::setTool(int tool) {
@@ -30,6 +34,14 @@ void MouseTools::ensureLensTool() {
   // The lens commands choose their tool themselves, also once the fullscreen
   // lens is showing (the lens commands never run over the stretched CA).
   if (tool_ != kToolLens) setTool(kToolLens);
+}
+
+void MouseTools::leaveLensTool() {
+  // Left chosen, the Lens tool would bring the lens back (and scroll the
+  // view by a line) at the next click meant for a Tumbit. Pick is the one
+  // tool that is always allowed, also over the stretched CA that switches
+  // the lens off on its way.
+  if (tool_ == kToolLens) setTool(kToolPick);
 }
 
 void MouseTools::lensCheckMarks() {
@@ -90,6 +102,7 @@ bool MouseTools::lensCommand(int id) {
     case 301:
       lens_.turnOff();
       lensCheckMarks();
+      leaveLensTool();
       break;
     case 303:
       lens_.smaller();

@@ -34,6 +34,8 @@ class MouseTools {
   // Refused (false) while the fullscreen lens is on (shown), and for all but
   // Pick while the CA is stretched.
   bool chooseTool(int tool);
+  // Whether chooseTool(tool) would be taken now (the menu greys the rest).
+  bool toolAllowed(int tool) const;
   void leftClick(int x, int y);
   void rightClick(int x, int y);
   // Lens commands 2727, 301, 303..307; false for any other id.
@@ -49,6 +51,7 @@ class MouseTools {
   // chooseTool without its refusals.
   void setTool(int tool);
   void ensureLensTool();
+  void leaveLensTool();
   bool stretched() const;
   void showNewLens(bool wasOn);
 

@@ -420,6 +420,31 @@ TEST_F(MouseToolsWindowTest, ALensClickedNearTheLeftEdgeScrollsOneLine) {
   EXPECT_EQ(decode(at(250, 60)), QPoint((250 + 608) % 648, (60 + 450) % 480));
 }
 
+TEST_F(MouseToolsWindowTest, LensOffGivesTheMouseBackToPick) {
+  // By the menu item and by the right button: the next left click is a
+  // pick, not a new lens that scrolls the view by a line.
+  for (bool byMenu : {true, false}) {
+    w().dispatch(cmd::kToolZap);
+    w().dispatch(cmd::kLensOn);
+    ASSERT_EQ(w().currentTool(), cmd::kToolLens);
+    if (byMenu) {
+      w().dispatch(cmd::kLensOff);
+    } else {
+      click(300, 200, Qt::RightButton);
+    }
+    EXPECT_EQ(w().currentTool(), cmd::kToolPick);
+    EXPECT_TRUE(checked(cmd::kToolPick));
+    EXPECT_FALSE(checked(cmd::kToolLens));
+    const int ox = m().world.viewOriginX, oy = m().world.viewOriginY;
+    click(10, 150);
+    EXPECT_FALSE(lens().on());
+    EXPECT_FALSE(m().platform->lensOn());
+    EXPECT_TRUE(checked(cmd::kLensOff));
+    EXPECT_EQ(m().world.viewOriginX, ox);
+    EXPECT_EQ(m().world.viewOriginY, oy);
+  }
+}
+
 TEST_F(MouseToolsWindowTest, AFourPieceLensAtTheWorldsCornerMeetsWithoutAGap) {
   fillSurfaceWithCoordinates();
   // The world's bottom-right corner under window point (150, 120).
@@ -581,18 +606,22 @@ TEST_F(MouseToolsWindowTest, AFullscreenLensSwitchedOffNoLongerHoldsTheTools) {
 }
 
 TEST_F(MouseToolsWindowTest, TheLensToolStaysOffOverTheStretchedCa) {
-  // Fullscreen keeps the Lens tool: stretching the CA cannot choose Pick.
+  // The fullscreen lens refuses the stretch's Pick, but the stretch then
+  // switches the lens off, which gives the mouse back to Pick.
   w().dispatch(cmd::kFullscreenLens);
   w().dispatch(cmd::kStretchableCa);
   ASSERT_EQ(m().world.caStretched, 1);
   EXPECT_FALSE(lens().on());
   EXPECT_FALSE(m().platform->lensOn());
-  EXPECT_EQ(w().currentTool(), cmd::kToolLens);
+  EXPECT_EQ(w().currentTool(), cmd::kToolPick);
+  w().dispatch(cmd::kToolLens);
+  EXPECT_EQ(w().currentTool(), cmd::kToolPick);
   click(200, 150);
   EXPECT_FALSE(lens().on());
   EXPECT_FALSE(m().platform->lensOn());
   w().dispatch(cmd::kStretchableCa);
   ASSERT_EQ(m().world.caStretched, 0);
+  w().dispatch(cmd::kToolLens);
   click(200, 150);
   EXPECT_TRUE(lens().on());
 }
