@@ -30,6 +30,12 @@ int placeOf(const Colony& c, uint8_t slot) {
   return 0;
 }
 
+bool isMember(const Colony& c, uint8_t slot) {
+  for (int k = 0; k < c.memberCount; ++k)
+    if (c.members[k] == slot) return true;
+  return false;
+}
+
 }  // namespace
 
 QImage genePicture(const Tumbit& t, int* count) {
@@ -147,6 +153,35 @@ void GeneViewerDialog::chooseOnOpen() {
       c.place = static_cast<uint8_t>(placeOf(m.colonies[c.colony], c.slot));
     }
   }
+  keepToMembers();
+}
+
+bool GeneViewerDialog::keepToMembers() {
+  // A choice kept from an earlier opening (or the selected slot) may have
+  // left the world since: its colony emptied or the slot went inactive. It
+  // would show an empty colony as a parent and breed into a slot that takes
+  // no part in the run. Such a choice moves to its colony's first member,
+  // or to the first member of the next colony that has one.
+  const Model& m = model();
+  bool moved = false;
+  for (Choice& c : memory().roles) {
+    const int colony = c.colony < kColonies ? c.colony : 0;
+    if (isMember(m.colonies[colony], c.slot)) {
+      c.colony = static_cast<uint8_t>(colony);
+      c.place = static_cast<uint8_t>(placeOf(m.colonies[colony], c.slot));
+      continue;
+    }
+    for (int k = 0; k < kColonies; ++k) {
+      const int next = (colony + k) % kColonies;
+      if (m.colonies[next].memberCount == 0) continue;
+      c.colony = static_cast<uint8_t>(next);
+      c.place = 0;
+      c.slot = m.colonies[next].members[0];
+      moved = true;
+      break;
+    }
+  }
+  return moved;
 }
 
 void GeneViewerDialog::reinitialise() {
@@ -199,7 +234,13 @@ void GeneViewerDialog::nextColony(Role r) {
 
 void GeneViewerDialog::breed() {
   Model& m = model();
+  if (m.world.population == 0) return;
   const Memory& mem = memory();
+  // The world may have changed under the open viewer.
+  if (keepToMembers()) {
+    for (int r = 0; r < 3; ++r) rebuild(static_cast<Role>(r));
+    showCaptions();
+  }
   Tumbit& mother = m.tumbits[mem.roles[Mother].slot];
   Tumbit& father = m.tumbits[mem.roles[Father].slot];
   Tumbit& child = m.tumbits[mem.roles[Child].slot];

@@ -54,6 +54,8 @@ class GeneViewerDialog : public ToolDialog {
 
  private:
   void chooseOnOpen();
+  // Moves choices that are no longer members; true when one moved.
+  bool keepToMembers();
   void nextRank(Role r);
   void nextColony(Role r);
   void rebuild(Role r);

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include <memory>
+#include <vector>
 
 #include "core/graph_history.h"
 #include "core/model.h"
@@ -154,6 +155,53 @@ TEST_F(GeneViewerTest, ChoosesFromTheMothersColonyAndCyclesRanks) {
   colony->click();
   EXPECT_EQ(colony->text(), "Blue Colony");
   EXPECT_EQ(d.choice(GeneViewerDialog::Mother).slot, m->colonies[2].members[0]);
+}
+
+TEST_F(GeneViewerTest, AnEmptiedColonyIsNeverOfferedNorBredInto) {
+  // Chosen while Green had members: father and child from Green.
+  m->world.selectedTumbit = m->colonies[0].members[0];
+  { GeneViewerDialog first(*m, nullptr); }
+  uint8_t t[3] = {0, 1, 6};
+  setPopulations(*m, t);
+  auto genes = [&](uint8_t slot) {
+    const uint8_t* g = m->tumbits[slot].genome;
+    return std::vector<uint8_t>(g, g + kGenomeBytes);
+  };
+  auto inactiveGenes = [&] {
+    std::vector<std::vector<uint8_t>> out(kSlots);
+    for (int i = m->world.population; i < kSlots; ++i)
+      out[m->world.order[i]] = genes(m->world.order[i]);
+    return out;
+  };
+  const auto before = inactiveGenes();
+  // Red's only member is the mother: the old father and child would stay.
+  m->world.selectedTumbit = m->colonies[1].members[0];
+  GeneViewerDialog d(*m, nullptr);
+  for (auto r : {GeneViewerDialog::Mother, GeneViewerDialog::Father, GeneViewerDialog::Child}) {
+    const GeneViewerDialog::Choice& c = d.choice(r);
+    ASSERT_LT(c.colony, kColonies);
+    const Colony& col = m->colonies[c.colony];
+    ASSERT_GT(col.memberCount, c.place) << "role " << r;
+    EXPECT_EQ(col.members[c.place], c.slot) << "role " << r;
+  }
+  for (const char* id : {"606", "610", "602"}) {
+    EXPECT_NE(d.findChild<QRadioButton*>(id)->text(), "Green Colony") << id;
+  }
+  for (int method : {613, 614, 666, 615, 616}) {
+    d.findChild<QRadioButton*>(QString::number(method))->click();
+    d.breed();
+  }
+  EXPECT_EQ(inactiveGenes(), before);
+
+  // Emptied while the viewer is open: DO IT moves to a member first.
+  uint8_t none[3] = {0, 1, 0};
+  setPopulations(*m, none);
+  const auto stillBefore = inactiveGenes();
+  d.findChild<QRadioButton*>("613")->click();
+  d.breed();
+  EXPECT_EQ(inactiveGenes(), stillBefore);
+  EXPECT_EQ(d.choice(GeneViewerDialog::Child).slot, m->colonies[1].members[0]);
+  EXPECT_EQ(d.findChild<QRadioButton*>("602")->text(), "Red Colony");
 }
 
 TEST_F(GeneViewerTest, OneColonyStaysPut) {
