@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QScreen>
 
+#include <cstdlib>
+
 #include "ui/command_ids.h"
 
 namespace tumbits {
@@ -104,9 +106,36 @@ void ToolWindows::open(ToolWindow kind) {
   s.widget = w;
   s.notify = std::move(made.notify);
   w->installEventFilter(this);
-  w->move(storedPosition(kind));
+  w->move(cascaded(kind, storedPosition(kind), w->sizeHint()));
   w->show();
   emit openChanged(kind, true);
+}
+
+QPoint ToolWindows::cascaded(ToolWindow kind, QPoint p, QSize size) const {
+  // Several windows share a default place: opened there they would lie
+  // exactly over one another, and a click meant for the one below lands in
+  // the one on top. Each step down and right leaves the caption of the one
+  // below showing.
+  constexpr int kStep = 32;
+  const QSize screen = screenSize();
+  auto covers = [&](QPoint at) {
+    const QRect mine(at, size);
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      const QWidget* other = slots_[i].widget.data();
+      if (other == nullptr || static_cast<ToolWindow>(i) == kind || !other->isVisible()) continue;
+      const QRect theirs = other->frameGeometry();
+      const QPoint d = theirs.topLeft() - at;
+      if (std::abs(d.x()) < kStep && std::abs(d.y()) < kStep) return true;
+      if (mine.contains(theirs)) return true;
+    }
+    return false;
+  };
+  for (int tries = 0; tries < static_cast<int>(slots_.size()) && covers(p); ++tries) {
+    const QPoint next = p + QPoint(kStep, kStep);
+    if (next.x() + kStep > screen.width() || next.y() + kStep > screen.height()) break;
+    p = next;
+  }
+  return p;
 }
 
 void ToolWindows::forget(int index, bool deleteWidget) {

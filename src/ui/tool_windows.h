@@ -94,6 +94,9 @@ class ToolWindows : public QObject {
     std::function<void(int)> notify;
   };
   int indexOf(const QObject* widget) const;
+  // p, moved down and right while a window of this size there would lie
+  // over another open tool window.
+  QPoint cascaded(ToolWindow kind, QPoint p, QSize size) const;
   void forget(int index, bool deleteWidget);
 
   QWidget* parent_;

@@ -544,6 +544,38 @@ TEST_F(MainWindowTest, ARegisteredToolWindowGetsTheCycleNotifications) {
   EXPECT_TRUE(received.empty());
 }
 
+TEST_F(MainWindowTest, ToolWindowsAtTheSameDefaultPlaceCascade) {
+  // Ecology, Colonies and the Scorebox share one default place, the other
+  // four another: opened together, no two lie over one another, and each
+  // later one sits below and right of the one it would have covered.
+  ToolWindows& tools = w().toolWindows();
+  tools.setScreenSize(QSize(1600, 1000));
+  const ToolWindow order[] = {ToolWindow::Scorebox,    ToolWindow::Ecology,    ToolWindow::Colonies,
+                              ToolWindow::Individuals, ToolWindow::GeneViewer, ToolWindow::Sound,
+                              ToolWindow::Graph};
+  std::vector<QPoint> at;
+  for (ToolWindow k : order) {
+    w().dispatch(toolWindowSpec(k).command);
+    ASSERT_TRUE(tools.isOpen(k));
+    at.push_back(tools.window(k)->frameGeometry().topLeft());
+  }
+  for (size_t i = 0; i < at.size(); ++i) {
+    for (size_t j = i + 1; j < at.size(); ++j) {
+      const QPoint d = at[j] - at[i];
+      EXPECT_TRUE(std::abs(d.x()) >= 32 || std::abs(d.y()) >= 32) << i << " and " << j;
+    }
+  }
+  EXPECT_EQ(at[0], QPoint(100, 100));
+  EXPECT_EQ(at[1], QPoint(132, 132));
+  EXPECT_EQ(at[2], QPoint(164, 164));
+  EXPECT_EQ(at[3], QPoint(400, 200));
+  EXPECT_EQ(at[4], QPoint(432, 232));
+  // Closed, a window's place is free again for the next one.
+  w().dispatch(cmd::kScorebox);
+  w().dispatch(cmd::kScorebox);
+  EXPECT_EQ(tools.window(ToolWindow::Scorebox)->frameGeometry().topLeft(), QPoint(100, 100));
+}
+
 TEST_F(MainWindowTest, RollsReopenTheWindowsThatShowWhatChanged) {
   ToolWindows& tools = w().toolWindows();
   w().dispatch(cmd::kColoniesDialog);
