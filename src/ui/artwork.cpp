@@ -68,6 +68,14 @@ QImage blank(int w, int h) {
   return img;
 }
 
+// A body is copied onto the world's picture pixel by pixel where it is
+// drawn: around the creature the background, black or white, shows.
+QImage clear(int w, int h) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  return img;
+}
+
 // The nine creature kinds every colony has; each draws into the whole
 // picture, whatever its proportions.
 enum Kind { Beetle, Saucer, Rocket, Face, Jelly, Fish, Crab, Spider, Dart };
@@ -215,7 +223,7 @@ void drawCreature(QPainter& p, QRectF r, Kind kind, const Shades& s) {
 
 QImage makeBody2d(int index) {
   const QSize size = bodySize2d(index);
-  QImage img = blank(size.width(), size.height());
+  QImage img = clear(size.width(), size.height());
   QPainter p(&img);
   if (index == kSelectionMark) {
     // A round red and yellow target.
@@ -239,7 +247,7 @@ QImage makeBody2d(int index) {
 // One green creature with red antennae and white eyes, at eight sizes.
 QImage makeBody3d(int index) {
   const int side = bodySide3d(index);
-  QImage img = blank(side, side);
+  QImage img = clear(side, side);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, side >= 9);
   p.setPen(Qt::NoPen);

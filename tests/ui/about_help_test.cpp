@@ -8,6 +8,7 @@
 #include "ui/bitmap_drawing.h"
 #include "ui/dialog_text.h"
 #include "ui/help_viewer.h"
+#include "ui/qt_platform.h"
 
 #include <QLabel>
 
@@ -75,6 +76,38 @@ TEST(Artwork, PicturesHaveTheirSizes) {
     }
   EXPECT_GT(green, 20);
   EXPECT_NE(artwork::aboutFrame(0), artwork::aboutFrame(2));
+}
+
+TEST(Artwork, BodiesShowTheBackgroundAroundThemOnWhiteAndBlack) {
+  // On the White Background a body must not sit in a black box: around the
+  // creature the window keeps the background it had.
+  for (const QRgb background : {qRgb(255, 255, 255), qRgb(0, 0, 0)}) {
+    for (bool threeD : {false, true}) {
+      const int count = threeD ? artwork::kBodyPictures3d : artwork::kBodyPictures2d;
+      for (int i = 0; i < count; ++i) {
+        QtPlatform window(QSize(40, 40));
+        window.hooks().bodyPicture = [](int picture, bool three) {
+          return three ? &artwork::bodyPicture3d(picture) : &artwork::bodyPicture2d(picture);
+        };
+        window.picture().fill(background);
+        window.windowBody(i, threeD, 5, 5);
+        const QImage& body = threeD ? artwork::bodyPicture3d(i) : artwork::bodyPicture2d(i);
+        int kept = 0, drawn = 0;
+        for (int y = 0; y < body.height(); ++y)
+          for (int x = 0; x < body.width(); ++x)
+            (window.picture().pixel(5 + x, 5 + y) == background ? kept : drawn) += 1;
+        EXPECT_GT(kept, 0) << "picture " << i << (threeD ? " 3D" : " 2D");
+        EXPECT_GT(drawn, 0) << "picture " << i << (threeD ? " 3D" : " 2D");
+        // The corner is outside every creature's outline.
+        EXPECT_EQ(
+            window.picture().pixel(5, 5 + body.height() - 1) == background ||
+                window.picture().pixel(5 + body.width() - 1, 5 + body.height() - 1) == background ||
+                window.picture().pixel(5, 5) == background,
+            true)
+            << "picture " << i;
+      }
+    }
+  }
 }
 
 TEST(Help, CommandsReachTheirPages) {
