@@ -51,7 +51,7 @@ class BoidReplayTest : public WindowFixture {
     QTest::keyClick(&w(), key);
   }
   void cycles(int n) {
-    for (int i = 0; i < n; ++i) runIdleStep(m());
+    for (int i = 0; i < n; ++i) runStep(m());
     QApplication::processEvents();
   }
 };
@@ -129,7 +129,7 @@ TEST_F(BoidReplayTest, BoidsKeepFlyingInBothDirectionsAfterALongSession) {
   const int n = m().world.population;
   std::vector<int> minX(n, 1 << 20), maxX(n, -1), minY(n, 1 << 20), maxY(n, -1);
   for (int c = 0; c < 4000; ++c) {
-    runIdleStep(m());
+    runStep(m());
     for (int i = 0; i < n; ++i) {
       const Point3 p = m().atOrder(i).position;
       minX[i] = std::min<int>(minX[i], p.x);
