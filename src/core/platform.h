@@ -23,6 +23,7 @@ enum class ToolWindow : uint8_t {
   GeneViewer,
   Sound,
   Graph,
+  Lineage,
   Count
 };
 

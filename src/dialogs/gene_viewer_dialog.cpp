@@ -38,15 +38,19 @@ bool isMember(const Colony& c, uint8_t slot) {
 
 }  // namespace
 
-QImage genePicture(const Tumbit& t, int* count) {
+QImage genePicture(const uint8_t* genes, int length, int* count) {
   QImage img(800, 1, QImage::Format_RGB32);
   img.fill(Qt::white);
-  const int n = std::min<int>(t.genomeLength, kGenomeBytes) / 3;
+  const int n = std::min<int>(length, kGenomeBytes) / 3;
   for (int p = 0; p < n; ++p) {
-    img.setPixel(p, 0, qRgb(t.genome[3 * p], t.genome[3 * p + 1], t.genome[3 * p + 2]));
+    img.setPixel(p, 0, qRgb(genes[3 * p], genes[3 * p + 1], genes[3 * p + 2]));
   }
   if (count) *count = n;
   return img;
+}
+
+QImage genePicture(const Tumbit& t, int* count) {
+  return genePicture(t.genome, t.genomeLength, count);
 }
 
 GeneViewerDialog::Memory& GeneViewerDialog::memory() {

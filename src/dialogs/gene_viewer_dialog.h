@@ -3,6 +3,7 @@
 // strips with their body icons; the child is bred by hand.
 
 #include <QImage>
+#include <cstdint>
 
 #include "dialogs/tool_dialog.h"
 
@@ -16,6 +17,8 @@ struct Tumbit;
 // its red, green and blue from gene bytes 3p, 3p + 1, 3p + 2. count gets the
 // number of pixels drawn, genomeLength / 3.
 QImage genePicture(const Tumbit& t, int* count);
+// The same of any gene bytes.
+QImage genePicture(const uint8_t* genes, int length, int* count);
 
 class GeneViewerDialog : public ToolDialog {
   Q_OBJECT

@@ -74,6 +74,8 @@ DialogPlaceKeys dialogPlaceKeys(ToolWindow w) {
       return {"SoundX", "SoundY", 400, 200};
     case ToolWindow::Graph:
       return {"GraphX", "GraphY", 400, 200};
+    case ToolWindow::Lineage:
+      return {"LineageX", "LineageY", 430, 230};
     default:
       return {nullptr, nullptr, 100, 100};
   }

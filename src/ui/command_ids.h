@@ -26,6 +26,7 @@ inline constexpr int kOpenExperiment = 113;
 inline constexpr int kSaveExperiment = 114;
 inline constexpr int kOpenIndividual = 115;
 inline constexpr int kSaveIndividual = 116;
+inline constexpr int kSaveLineage = 2751;
 inline constexpr int kClearScreen = 130;
 inline constexpr int kLineUpTumbits = 136;
 inline constexpr int kExit = 140;
@@ -66,6 +67,7 @@ inline constexpr int kScorebox = 700;
 inline constexpr int kGraph = 2700;
 inline constexpr int kGeneViewer = 240;
 inline constexpr int kSound = 1700;
+inline constexpr int kLineage = 2750;
 inline constexpr int kBlackBackground = 1946;
 inline constexpr int kWhiteBackground = 1947;
 // Tools, Cursors.

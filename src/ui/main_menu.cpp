@@ -21,6 +21,7 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   add(save, kSaveExperiment, "Save &Experiment (200 K)");
   add(save, kSaveParams, "Save &Params (1 K)");
   add(save, kSaveIndividual, "Save &Individual (8 K)");
+  add(save, kSaveLineage, "Save &Lineage...");
   QMenu* roll = addPopup(file, "&Randomize");
   add(roll, kRandomizeWorld, "&World Params");
   add(roll, kRandomizeTumbits, "&Tumbit Params");
@@ -83,6 +84,7 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   add(tools, kScorebox, "&Scorebox...", true);
   add(tools, kGraph, "&Graph...", true);
   add(tools, kGeneViewer, "Gene &Viewer...", true);
+  add(tools, kLineage, "&Lineage...", true);
   add(tools, kSound, "Sou&nd...", true);
   tools->addSeparator();
   add(tools, kBlackBackground, "Black Background", true);

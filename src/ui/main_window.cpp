@@ -18,6 +18,8 @@
 #include "ca/ca_palette.h"
 #include "ca/cellular_automaton.h"
 #include "core/tumbit_setup.h"
+#include "genetics/lineage.h"
+#include "genetics/lineage_history.h"
 #include "persist/after_load.h"
 #include "persist/file_formats.h"
 #include "persist/profile.h"
@@ -105,6 +107,7 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
   installMouseTools();
   installPlatformHooks();
   create();
+  installLineage();
 
   const QSize avail = screen() ? screen()->availableGeometry().size() : QSize(1024, 768);
   resize(std::min(avail.width() * 3 / 4, int(m_.world.worldWidth)),
@@ -219,6 +222,10 @@ void MainWindow::startRunning() {
   std::string why;
   if (loadExperiment(m_, kActiveExperimentFile, &why)) {
     afterLoad(m_);
+    {
+      const LineageScope origin(m_, LineageOrigin::Load);
+      noteLineageAll(m_, LineageOperator::Genes);
+    }
     rebuildWorldAndCa(m_, false);
     clearWorld(m_);
     refurnishWorld(m_);
@@ -315,8 +322,8 @@ bool MainWindow::confirmExit() {
   run_->stop();
   if (options_.profile) writeExitPreferences(*options_.profile, m_);
   tools_->closeAll({ToolWindow::Scorebox, ToolWindow::Individuals, ToolWindow::GeneViewer,
-                    ToolWindow::Graph, ToolWindow::Sound, ToolWindow::Colonies,
-                    ToolWindow::Ecology});
+                    ToolWindow::Graph, ToolWindow::Sound, ToolWindow::Colonies, ToolWindow::Ecology,
+                    ToolWindow::Lineage});
   exited_ = true;
   exiting_ = false;
   return true;

@@ -28,6 +28,8 @@
 
 namespace tumbits {
 
+class LineageHistory;
+
 class HelpViewer;
 class MainMenu;
 class MouseTools;
@@ -116,6 +118,10 @@ class MainWindow : public QMainWindow {
   // Marks tool 120..125 as current (chooseTool's bookkeeping).
   void setCurrentTool(int tool);
 
+  // Everything the lineage record has made so far, taken from it now
+  // (main_window_lineage.cpp).
+  const LineageHistory& lineageHistory();
+
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -130,6 +136,8 @@ class MainWindow : public QMainWindow {
   void installSound();
   void installHelp();
   void installMouseTools();
+  void installLineage();
+  void saveLineage();
   // Hands the lens's state to the platform after anything that may move it.
   void syncLens();
   void applyBackground(bool white);
@@ -158,6 +166,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<MouseTools> mouse_;
   SoundEngine* sounds_ = nullptr;
   HelpViewer* help_ = nullptr;
+  std::unique_ptr<LineageHistory> lineage_;
 
   int currentTool_ = 120;
   bool ctrlPending_ = false;

@@ -104,8 +104,9 @@ void MainWindow::registerToolWindow(ToolWindow kind, ToolWindowFactory factory) 
 QString MainWindow::filePath(const QString& kind, bool save) {
   const QString upper = kind.toUpper();
   // What the dialog shows is "Kib Files (*.KEX)"; it lists either case.
+  const QString label = kind == "csv" ? "Lineage Files" : "Kib Files";
   const QString filters =
-      QStringLiteral("Kib Files (*.%1) (*.%2 *.%1);;All Files (*.*) (*)").arg(upper, kind);
+      QStringLiteral("%3 (*.%1) (*.%2 *.%1);;All Files (*.*) (*)").arg(upper, kind, label);
   QFileDialog dialog(this);
   dialog.setNameFilters(filters.split(";;"));
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);

@@ -20,6 +20,7 @@ const ToolWindowSpec kSpecs[] = {
     {ToolWindow::GeneViewer, cmd::kGeneViewer, "GeneX", "GeneY", {400, 200}, 75},
     {ToolWindow::Sound, cmd::kSound, "SoundX", "SoundY", {400, 200}, 75},
     {ToolWindow::Graph, cmd::kGraph, "GraphX", "GraphY", {400, 200}, 75},
+    {ToolWindow::Lineage, cmd::kLineage, "LineageX", "LineageY", {430, 230}, 75},
 };
 
 size_t idx(ToolWindow k) {
