@@ -84,7 +84,7 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   add(tools, kScorebox, "&Scorebox...", true);
   add(tools, kGraph, "&Graph...", true);
   add(tools, kGeneViewer, "Gene &Viewer...", true);
-  add(tools, kLineage, "&Lineage...", true);
+  add(tools, kLineage, "L&ineage...", true);
   add(tools, kSound, "Sou&nd...", true);
   tools->addSeparator();
   add(tools, kBlackBackground, "Black Background", true);
