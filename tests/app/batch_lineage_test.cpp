@@ -16,6 +16,8 @@
 
 #include "core/cycle.h"
 #include "core/model_fixture.h"
+#include "core/population.h"
+#include "core/tumbit_setup.h"
 #include "genetics/lineage.h"
 #include "persist/file_commands.h"
 #include "persist/randomize.h"
@@ -87,6 +89,47 @@ TEST(BatchLineage, EveryLivingGenomeTracesBackToTheStartAfterFiftyBreedings) {
       EXPECT_GT(steps, 0);
     }
   }
+  std::remove(path.c_str());
+}
+
+// A flood of events, every colony breeding every other cycle while a flock
+// crosses at every hit, still reaches the file whole: the ring is read after
+// every pass, so it never has to forget.
+TEST(BatchLineage, AFloodOfEventsIsStreamedWhole) {
+  auto mp = testing::startedModel(9);
+  Model& m = *mp;
+  uint8_t targets[kColonies] = {9, 9, 9};
+  setPopulations(m, targets);
+  for (int i = 0; i < m.world.population; ++i) {
+    Tumbit& t = m.atOrder(i);
+    t.tumbitType = kBoid;
+    setTumbitType(m, t);
+  }
+  for (Colony& c : m.colonies) {
+    c.cyclesBetweenBreeding = 2;
+    c.endogamy = 1;
+    c.exogamy = 1;
+    c.preyRecruitment = 1;
+    c.sex = 4;
+    c.mutating = 4;
+    c.boidHitRadius = 40;
+  }
+  const std::string path = ::testing::TempDir() + "lineage_flood.csv";
+  std::string why;
+  {
+    BatchLineage out(m, path, false);
+    ASSERT_TRUE(out.open(&why)) << why;
+    for (int k = 0; k < 2000; ++k) {
+      runStep(m);
+      out.afterPass();
+    }
+    ASSERT_TRUE(out.finish(&why)) << why;
+  }
+  std::ifstream in(path);
+  size_t rows = 0;
+  for (std::string line; std::getline(in, line);) ++rows;
+  EXPECT_EQ(rows, lineage(m)->serial + 1) << "a header and every event";
+  EXPECT_GT(lineage(m)->serial, 20000u);
   std::remove(path.c_str());
 }
 
