@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "ca/ca_commands.h"
 #include "ca_fixture.h"
 
 namespace tumbits {
@@ -249,6 +250,56 @@ TEST(LambdaTable, DrawnOnceAtTheFirstUpdateAfterSelection) {
   EXPECT_EQ(m->rng.state(), rngState);  // selection only asks for a table
   stepGeneration(*m);
   EXPECT_NE(m->rng.state(), rngState);
+}
+
+// The table pinned against a twin generator for each level's command: the
+// threshold as the text gives it (64, 84, 128), entry 0 always 0, then for
+// entries 1..143 in order one byte, and only below the threshold a state
+// 1 + below(15) drawn right after it.
+TEST(LambdaTable, EachLevelDrawsInTheWrittenOrderBelowItsThreshold) {
+  struct Level {
+    int command;
+    float lambda;
+    int level;
+    unsigned threshold;
+  };
+  for (const Level k :
+       {Level{2009, 0.25f, 1, 64}, Level{2010, 0.33f, 2, 84}, Level{2011, 0.5f, 3, 128}}) {
+    SCOPED_TRACE(k.command);
+    auto m = caModel();
+    setUpGrid(*m, 16, 16, kLife);
+    ASSERT_TRUE(runCaCommand(*m, k.command));
+    EXPECT_EQ(m->world.caRule, kLambda);
+    EXPECT_EQ(m->world.lambdaLevel, k.level);
+    EXPECT_EQ(m->ca.automaton.lambda, k.lambda);
+    // A generator whose 143 bytes hold both the threshold and the byte just
+    // below it, so that the table shows exactly where the threshold lies.
+    uint8_t table[kLambdaTableSize];
+    uint16_t seed = 0;
+    Rng twin;
+    for (bool edgeSeen = false; !edgeSeen;) {
+      ++seed;
+      twin.setSeed(seed);
+      std::memset(table, 0, sizeof table);
+      bool at = false;
+      bool under = false;
+      for (int i = 1; i < kLambdaTableSize; ++i) {
+        const unsigned b = twin.next() & 0xFF;
+        at = at || b == k.threshold;
+        under = under || b + 1 == k.threshold;
+        if (b < k.threshold) table[i] = static_cast<uint8_t>(1 + twin.below(15));
+      }
+      edgeSeen = at && under;
+    }
+    m->rng.setSeed(seed);
+    stepSlice(*m);  // the table comes at the first update after the selection
+    for (int i = 0; i < kLambdaTableSize; ++i) {
+      ASSERT_EQ(m->ca.automaton.lambdaTable[i], table[i]) << "entry " << i;
+    }
+    // Nothing else in the step draws: the generator stands where the twin does.
+    EXPECT_EQ(m->rng.state(), twin.state());
+    EXPECT_EQ(m->rng.counter(), twin.counter());
+  }
 }
 
 TEST(RanchGrid, GenerationsAlternateBetweenVoteAndLife) {
