@@ -1,0 +1,317 @@
+// The cycle runs flat-world Turmites through an inlined path that hands the
+// step's result to the commit and the sensing in registers. These tests run
+// each world twice side by side, once as shipped and once with every
+// Turmite bound to a plain wrapper of its step, which sends it through
+// updateTumbit and settleTumbit by its references: the two must agree on the
+// whole model after every cycle, and on every sound the platform hears.
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "behaviour/furniture.h"
+#include "behaviour/sensing.h"
+#include "behaviour/turmite.h"
+#include "core/cycle.h"
+#include "core/model.h"
+#include "core/population.h"
+#include "core/subsystem_calls.h"
+#include "core/tumbit_setup.h"
+#include "model_fixture.h"
+
+namespace tumbits {
+namespace {
+
+// FNV-1a, 64 bit, over values taken one by one (no padding, no pointers).
+class Hash {
+ public:
+  template <typename T>
+  void operator()(const T& v) {
+    if constexpr (std::is_floating_point_v<T>) {
+      // The bits, so that -0 and 0 or two NaNs are told apart as the model holds them.
+      unsigned char b[sizeof(T)];
+      std::memcpy(b, &v, sizeof(T));
+      for (unsigned char c : b) mix(c);
+    } else {
+      auto u = static_cast<std::make_unsigned_t<T>>(v);
+      for (size_t i = 0; i < sizeof(T); ++i) {
+        mix(static_cast<uint8_t>(u & 0xFF));
+        u = static_cast<std::make_unsigned_t<T>>(u >> 4 >> 4);
+      }
+    }
+  }
+  template <typename T, size_t N>
+  void operator()(const T (&a)[N]) {
+    for (const T& v : a) (*this)(v);
+  }
+  void operator()(const Point3& p) {
+    (*this)(p.x);
+    (*this)(p.y);
+    (*this)(p.z);
+  }
+  void operator()(const Vector3& v) {
+    (*this)(v.x);
+    (*this)(v.y);
+    (*this)(v.z);
+  }
+  uint64_t digest() const { return h_; }
+
+ private:
+  void mix(uint8_t b) {
+    h_ ^= b;
+    h_ *= 0x100000001B3ull;
+  }
+  uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+// Everything a cycle can change, in parts so that a failure says where.
+struct ModelHash {
+  uint64_t world = 0;
+  uint64_t tumbits = 0;
+  uint64_t blocks = 0;
+  uint64_t surface = 0;
+  friend bool operator==(const ModelHash&, const ModelHash&) = default;
+};
+
+int slotOf(const Tumbit* t) {
+  return t == nullptr ? -1 : t->slot;
+}
+
+ModelHash hashModel(const Model& m) {
+  ModelHash r;
+  const World& w = m.world;
+  Hash h;
+  h(w.population), h(w.order), h(w.selectedTumbit), h(w.anyBoidLike), h(w.seed);
+  h(w.breedingCounters), h(w.hitMatrix), h(w.hitRows), h(w.hitPending), h(w.recruitPending);
+  h(w.scoresChanged), h(w.trailLimited), h(w.trailPixels), h(w.trailRingIndex);
+  h(w.trailRingFull), h(w.isolated), h(w.foodCount), h(w.poisonCount), h(w.foodPatchX);
+  h(w.foodPatchY), h(w.foodPatchHalfWidth), h(w.foodPatchHalfHeight), h(w.poisonPatchX);
+  h(w.poisonPatchY), h(w.poisonPatchHalfWidth), h(w.poisonPatchHalfHeight);
+  h(w.bodyMarkPending), h(w.caStepCounter), h(w.wallLow), h(w.wallHigh);
+  for (const Colony& c : m.colonies) {
+    h(c.memberCount), h(c.members), h(c.averageScore), h(c.previousAverageScore);
+    h(c.fitnessSum), h(c.breedingOn), h(c.cyclesBetweenBreeding);
+  }
+  h(m.rng.state()), h(m.rng.counter());
+  r.world = h.digest();
+
+  Hash t;
+  for (const Tumbit& x : m.tumbits) {
+    t(x.bodyIcon), t(x.trailNodes), t(x.trailLines), t(x.speed), t(x.tumbitType);
+    t(x.windrose), t(x.iq), t(x.slot), t(x.iconIndex), t(x.colony), t(x.otherColonyA);
+    t(x.otherColonyB), t(x.orderIndex), t(x.direction), t(x.state), t(x.neighbourState);
+    t(x.seenColour), t(x.colourClass), t(x.neighbourClass), t(x.penColour), t(x.ateTumbit);
+    t(x.position), t(x.score), t(x.previousDirection), t(x.movePosition), t(x.olderPosition);
+    t(x.candidatePosition), t(x.lastScore), t(x.lastAte), t(x.trailColour), t(x.bodyIconShown);
+    t(x.bodyShown), t(x.nodeColour), t(x.mixColourA), t(x.mixColourB), t(x.fitness);
+    t(x.mutationCarry), t(x.motionAnchor), t(x.motionSlack), t(x.entropy), t(x.lastEntropy);
+    t(x.velocity), t(x.flockCentre), t(x.currentSpeed), t(slotOf(x.nearest));
+    t(slotOf(x.secondNearest)), t(x.nearestDistance), t(x.secondDistance);
+    t(x.previousVelocity), t(x.boidLike), t(x.directionCount), t(x.tracksSecondNeighbour);
+    t(x.wallMargin), t(x.flockDistance), t(x.maxSpeedFactor), t(x.viewCosine);
+    t(x.alignWeight), t(x.centreWeight), t(x.chaseWeight), t(x.fleeWeight), t(x.wallPush);
+    t(x.speedChange), t(x.genomeLength), t(x.boidGeneEnd);
+  }
+  r.tumbits = t.digest();
+
+  Hash b;
+  for (const SlotBlocks& k : m.blocks) {
+    b(k.penTable), b(k.turnTable), b(k.nextStateTable), b(k.preyRange), b(k.predatorRange);
+    b(k.genome), b(k.turnHistogram);
+  }
+  r.blocks = b.digest();
+
+  Hash s;
+  for (uint32_t p : m.behaviour.surface.pixels) s(p);
+  // A ring's entries past its write position were never written since the
+  // last clear, unless it has wrapped.
+  for (int c = 0; c < kColonies; ++c) {
+    const int used = w.trailRingFull[c] ? kTrailRingEntries : w.trailRingIndex[c];
+    for (int k = 0; k < used; ++k) {
+      const TrailEntry& e = m.behaviour.trailRings[c][k];
+      s(e.x), s(e.y);
+    }
+  }
+  r.surface = s.digest();
+  return r;
+}
+
+std::string describe(const ModelHash& h) {
+  char text[120];
+  std::snprintf(text, sizeof text,
+                "world %016" PRIX64 " tumbits %016" PRIX64 " blocks %016" PRIX64
+                " surface %016" PRIX64,
+                h.world, h.tumbits, h.blocks, h.surface);
+  return text;
+}
+
+// What the platform hears, as one running hash.
+class ListeningPlatform : public Platform {
+ public:
+  void playVoiceNote(int note) override { heard(1, note); }
+  void playEventSound(int index) override { heard(2, index); }
+  void mainWindowCommand(int command) override { heard(3, command); }
+  void beep() override { heard(4, 0); }
+  uint64_t digest() const { return h_.digest(); }
+  int count() const { return count_; }
+
+ private:
+  void heard(int kind, int value) {
+    h_(kind);
+    h_(value);
+    ++count_;
+  }
+  Hash h_;
+  int count_ = 0;
+};
+
+// The same turmite step, reached through the reference rather than inlined.
+void plainTurmiteStep2d(Model& m, Tumbit& t) {
+  turmiteStep2d(m, t);
+}
+
+// Sends every flat Turmite the plain way, and says how many active ones go
+// so. Run before each cycle, since breeding may bind a slot's type again.
+int bindPlain(Model& m) {
+  for (Tumbit& t : m.tumbits) {
+    if (t.move == turmiteStep2d) t.move = plainTurmiteStep2d;
+  }
+  int plain = 0;
+  for (int i = 0; i < m.world.population; ++i) plain += m.atOrder(i).move == plainTurmiteStep2d;
+  return plain;
+}
+
+// A small world keeps a whole-model hash after every cycle affordable.
+constexpr ScreenMetrics kSmallScreen{330, 220};
+
+struct PathWorld {
+  const char* name;
+  uint16_t seed;
+  void (*prepare)(Model& m);
+  int cycles;
+};
+
+void PrintTo(const PathWorld& w, std::ostream* os) {
+  *os << w.name;
+}
+
+void walled(Model& m) {
+  m.world.wrapped = 0;
+  setWallBounds(m);
+  clearScreen(m);
+}
+
+// Food, poison and the maze on, the voice of the selected Tumbit on (state
+// notes), and the eating and breeding sounds.
+void furnitureWithSounds(Model& m) {
+  World& w = m.world;
+  w.foodPatch = w.poisonPatch = w.maze = 1;
+  placeFoodPatch(m);
+  placePoisonPatch(m);
+  placeMaze(m);
+  w.soundFlag = 1 | 2 | 4;
+  w.selectedTumbit = w.order[3];
+  clearScreen(m);
+}
+
+// Short trail rings that wrap often, drawn as lines and squares.
+void limitedRingsWithLines(Model& m) {
+  World& w = m.world;
+  for (int c = 0; c < kColonies; ++c) {
+    w.trailLimited[c] = 1;
+    w.trailPixels[c] = static_cast<uint16_t>(300 + 200 * c);
+  }
+  for (int i = 0; i < w.population; ++i) {
+    Tumbit& t = m.atOrder(i);
+    t.trailLines = 1;
+    t.trailNodes = static_cast<uint8_t>(i % 3);
+    t.bodyIcon = static_cast<uint8_t>(i % 3);
+    t.speed = static_cast<uint8_t>(1 + i % 3);
+  }
+  clearScreen(m);
+}
+
+// Crowded Turmites and a few Boids with every hit-breeding switch on, so
+// hits, crossings and recruitments happen among the Turmites mid-cycle.
+void hitBreedingSwitches(Model& m) {
+  uint8_t targets[kColonies] = {9, 9, 9};
+  setPopulations(m, targets);
+  for (Colony& c : m.colonies) {
+    c.exogamy = 1;
+    c.endogamy = 1;
+    c.preyRecruitment = 1;
+    c.boidHitRadius = 3;
+  }
+  m.world.eatMatrix[0][1] = m.world.eatMatrix[1][2] = m.world.eatMatrix[2][0] = 2;
+  for (int i = 0; i < m.world.population; ++i) {
+    Tumbit& t = m.atOrder(i);
+    if (i % 7 == 3) {
+      t.tumbitType = kBoid;
+      setTumbitType(m, t);
+      express(m, t);
+    }
+    // Crowd them into a corner so their heads meet.
+    t.position = {static_cast<int16_t>(24 * (i % 5)), static_cast<int16_t>(24 * (i / 5)), 0};
+    t.movePosition = t.olderPosition = t.position;
+  }
+  clearScreen(m);
+}
+
+const PathWorld kWorlds[] = {
+    {"Walled", 31, walled, 800},
+    {"FurnitureWithSounds", 37, furnitureWithSounds, 800},
+    {"LimitedRingsWithLines", 41, limitedRingsWithLines, 800},
+    {"HitBreedingSwitches", 43, hitBreedingSwitches, 800},
+};
+
+class FlatTurmitePath : public ::testing::TestWithParam<PathWorld> {};
+
+TEST_P(FlatTurmitePath, AgreesWithThePlainUpdateAndSettleEveryCycle) {
+  const PathWorld& p = GetParam();
+  auto inlined = testing::startedModel(p.seed, kSmallScreen);
+  auto plain = testing::startedModel(p.seed, kSmallScreen);
+  ListeningPlatform heardInlined;
+  ListeningPlatform heardPlain;
+  inlined->platform = &heardInlined;
+  plain->platform = &heardPlain;
+  p.prepare(*inlined);
+  p.prepare(*plain);
+  ASSERT_EQ(hashModel(*inlined), hashModel(*plain));
+
+  int plainTurns = 0;
+  int recruited = 0;
+  for (int cycle = 1; cycle <= p.cycles; ++cycle) {
+    plainTurns += bindPlain(*plain);
+    uint8_t colonyBefore[kSlots];
+    for (const Tumbit& t : inlined->tumbits) colonyBefore[t.slot] = t.colony;
+    runCycle(*inlined);
+    for (const Tumbit& t : inlined->tumbits) {
+      recruited += t.colony < kColonies && colonyBefore[t.slot] < kColonies &&
+                   t.colony != colonyBefore[t.slot];
+    }
+    runCycle(*plain);
+    const ModelHash a = hashModel(*inlined);
+    const ModelHash b = hashModel(*plain);
+    ASSERT_EQ(a, b) << p.name << " after cycle " << cycle << ":\n inlined " << describe(a)
+                    << "\n plain   " << describe(b);
+    ASSERT_EQ(heardInlined.digest(), heardPlain.digest()) << p.name << " cycle " << cycle;
+  }
+  EXPECT_GT(plainTurns, 10 * p.cycles) << "the plain path must have carried Turmites";
+  if (std::string(p.name) == "FurnitureWithSounds") {
+    EXPECT_GT(heardPlain.count(), 0);
+  }
+  if (std::string(p.name) == "HitBreedingSwitches") {
+    EXPECT_GT(recruited, 0) << "hit breeding must have recruited mid-cycle";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, FlatTurmitePath, ::testing::ValuesIn(kWorlds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tumbits
