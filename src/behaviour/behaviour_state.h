@@ -46,6 +46,10 @@ struct WorldSurface {
   int width = 0;
   int height = 0;
   std::vector<uint32_t, LargePageAllocator<uint32_t>> pixels;
+  // Counts the drawing done on the pixels by anything but the CA's picture
+  // (every writer steps it), so the CA can tell whether what it drew last
+  // is still there and redraw only the cells that changed.
+  uint64_t writes = 0;
 };
 
 // One remembered pixel of a colony's 2D trail: x, and y with kBodyMarkBit set

@@ -165,10 +165,12 @@ inline bool surfaceOnly(const Model& m, const Tumbit& t) {
 }  // namespace
 
 void plotTrailPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
+  ++m.behaviour.surface.writes;
   plotPixel(m, x, y, colour, t, false);
 }
 
 void drawNodeSquare(Model& m, Tumbit& t) {
+  ++m.behaviour.surface.writes;
   const World& w = m.world;
   const int n = t.trailNodes;
   const int cx = t.olderPosition.x;
@@ -287,6 +289,7 @@ struct Canvas {
 }  // namespace
 
 void drawTrail(Model& m, Tumbit& t) {
+  ++m.behaviour.surface.writes;
   if (m.world.threeD) {
     drawTrail3d(m, t);
     return;
@@ -295,6 +298,7 @@ void drawTrail(Model& m, Tumbit& t) {
 }
 
 void drawHead(Model& m, Tumbit& t) {
+  ++m.behaviour.surface.writes;
   if (m.world.threeD) {
     drawHead3d(m, t);
     return;
@@ -376,6 +380,7 @@ void drawBody(Model& m, Tumbit& t) {
 }
 
 void drawTumbit(Model& m, Tumbit& t) {
+  ++m.behaviour.surface.writes;
   // Lines and node squares eat as they are drawn: the score is kept in
   // range after them too, or a saved score could leave its 16 bits.
   if (m.world.threeD) {

@@ -23,6 +23,7 @@ void allocateSurface(Model& m) {
   s.height = h > 0 ? h : 0;
   s.pixels.assign(static_cast<size_t>(s.width) * static_cast<size_t>(s.height),
                   m.world.backgroundColour);
+  ++s.writes;
 }
 
 WindowPoint windowPoint(const Model& m, int x, int y) {
@@ -73,10 +74,12 @@ void putPixel(Model& m, DrawTarget target, int x, int y, Colour c) {
     return;
   }
   s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + x] = c;
+  ++s.writes;
 }
 
 void fillSurface(Model& m, Colour c) {
   std::fill(m.behaviour.surface.pixels.begin(), m.behaviour.surface.pixels.end(), c);
+  ++m.behaviour.surface.writes;
 }
 
 void fillSurfaceBackground(Model& m) {

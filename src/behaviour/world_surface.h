@@ -69,6 +69,7 @@ inline void writePixel(Model& m, int x, int y, Colour c) {
     return;
   }
   s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + x] = c;
+  ++s.writes;
   if (windowShowsPixels(m)) mirrorPixel(m, x, y, c);
 }
 

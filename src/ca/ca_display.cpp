@@ -1,6 +1,11 @@
 #include "ca/ca_display.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "behaviour/behaviour_state.h"
 #include "ca/cellular_automaton.h"
@@ -67,17 +72,205 @@ void stretchToSurface(Model& m, const uint8_t* cells, int width, int height,
   }
 }
 
-void showUnstretched(Model& m, const uint8_t* cells, int width, int height) {
+// Cells are put through the colour table in runs of this many.
+constexpr int kRun = 16;
+
+// Whether a run of cells is as it was drawn last; if not, it is taken as
+// drawn now.
+inline bool keptRun(const uint8_t* cells, uint8_t* known, int n, bool reuse) {
+  if (n == kRun) {
+#if defined(__SSE2__)
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+    __m128i* then = reinterpret_cast<__m128i*>(known);
+    if (reuse && _mm_movemask_epi8(_mm_cmpeq_epi8(now, _mm_loadu_si128(then))) == 0xFFFF) {
+      return true;
+    }
+    _mm_storeu_si128(then, now);
+    return false;
+#endif
+  }
+  if (reuse && std::memcmp(cells, known, static_cast<size_t>(n)) == 0) return true;
+  std::memcpy(known, cells, static_cast<size_t>(n));
+  return false;
+}
+
+// A line of n pixels from n cells, one lookup a pixel: the fallback.
+void drawLinePlain(const uint32_t* table, const uint8_t* row, uint8_t* known, bool reuse,
+                   uint32_t* line, int n) {
+  for (int x = 0; x < n; x += kRun) {
+    const int k = std::min(kRun, n - x);
+    if (keptRun(row + x, known + x, k, reuse)) continue;
+    for (int i = x; i < x + k; ++i) line[i] = table[row[i]];
+  }
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TUMBITS_CA_VECTOR 1
+// The first 16 entries of the colour table as four byte planes, so that a
+// run of cells below 16 (Life, Brain, Vote, Lambda and most others: nearly
+// every run) is looked up with one byte shuffle per plane.
+struct SmallTable {
+  __m128i plane[4];
+};
+
+__attribute__((target("ssse3"), always_inline)) inline SmallTable smallTable(
+    const uint32_t* table) {
+  alignas(16) uint8_t bytes[4][16];
+  for (int i = 0; i < 16; ++i) {
+    for (int k = 0; k < 4; ++k) bytes[k][i] = static_cast<uint8_t>(table[i] >> (8 * k));
+  }
+  SmallTable t;
+  for (int k = 0; k < 4; ++k) {
+    t.plane[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[k]));
+  }
+  return t;
+}
+
+// One run of 16 cells onto 16 pixels, writing only when a pixel differs.
+// False (nothing done) when a cell is 16 or more.
+__attribute__((target("ssse3"), always_inline)) inline bool drawSmallRun(const SmallTable& t,
+                                                                         const uint8_t* cells,
+                                                                         uint32_t* line) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i high = _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xF0)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(high, zero)) != 0xFFFF) return false;
+  const __m128i b0 = _mm_shuffle_epi8(t.plane[0], v);
+  const __m128i b1 = _mm_shuffle_epi8(t.plane[1], v);
+  const __m128i b2 = _mm_shuffle_epi8(t.plane[2], v);
+  const __m128i b3 = _mm_shuffle_epi8(t.plane[3], v);
+  const __m128i lo01 = _mm_unpacklo_epi8(b0, b1);
+  const __m128i hi01 = _mm_unpackhi_epi8(b0, b1);
+  const __m128i lo23 = _mm_unpacklo_epi8(b2, b3);
+  const __m128i hi23 = _mm_unpackhi_epi8(b2, b3);
+  const __m128i p[4] = {_mm_unpacklo_epi16(lo01, lo23), _mm_unpackhi_epi16(lo01, lo23),
+                        _mm_unpacklo_epi16(hi01, hi23), _mm_unpackhi_epi16(hi01, hi23)};
+  __m128i* out = reinterpret_cast<__m128i*>(line);
+  __m128i diff = zero;
+  for (int k = 0; k < 4; ++k) {
+    diff = _mm_or_si128(diff, _mm_xor_si128(p[k], _mm_loadu_si128(out + k)));
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(diff, zero)) != 0xFFFF) {
+    for (int k = 0; k < 4; ++k) _mm_storeu_si128(out + k, p[k]);
+  }
+  return true;
+}
+
+__attribute__((target("ssse3"))) void drawLineShuffled(const uint32_t* table, const uint8_t* row,
+                                                       uint8_t* known, bool reuse, uint32_t* line,
+                                                       int n) {
+  const SmallTable small = smallTable(table);
+  for (int x = 0; x < n; x += kRun) {
+    const int k = std::min(kRun, n - x);
+    if (keptRun(row + x, known + x, k, reuse)) continue;
+    if (k == kRun && drawSmallRun(small, row + x, line + x)) continue;
+    for (int i = x; i < x + k; ++i) line[i] = table[row[i]];
+  }
+}
+
+// With AVX-512 a run of 16 cells below 32 is one two-register permute of
+// the table's first 32 entries, and the pixels it changes one compare; and
+// 64 cells as they were are passed over with one compare.
+__attribute__((target("avx512f,avx512bw"))) void drawLineWide(const uint32_t* table,
+                                                              const uint8_t* row, uint8_t* known,
+                                                              bool reuse, uint32_t* line, int n) {
+  const __m512i low = _mm512_loadu_si512(table);
+  const __m512i high = _mm512_loadu_si512(table + 16);
+  const __m512i limit = _mm512_set1_epi32(31);
+  constexpr int kBlock = 4 * kRun;
+  for (int x = 0; x < n; x += kRun) {
+    if (reuse && x % kBlock == 0 && x + kBlock <= n &&
+        _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(row + x), _mm512_loadu_si512(known + x)) == 0) {
+      x += kBlock - kRun;
+      continue;
+    }
+    const int k = std::min(kRun, n - x);
+    if (keptRun(row + x, known + x, k, reuse)) continue;
+    if (k == kRun) {
+      const __m512i v = _mm512_maskz_cvtepu8_epi32(
+          0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+      if (_mm512_cmpgt_epu32_mask(v, limit) == 0) {
+        const __m512i c = _mm512_permutex2var_epi32(low, v, high);
+        if (_mm512_cmpneq_epi32_mask(c, _mm512_loadu_si512(line + x)) != 0) {
+          _mm512_storeu_si512(line + x, c);
+        }
+        continue;
+      }
+    }
+    for (int i = x; i < x + k; ++i) line[i] = table[row[i]];
+  }
+}
+#endif
+
+// Puts cells through the colour table onto the surface lines. A generation
+// mostly repeats its predecessor: while nothing else has drawn on the
+// surface since the last one, only runs of cells that changed are drawn
+// again; and these go through the table a vector at a time where the cells
+// allow. Either way the surface ends as a lookup per pixel would leave it.
+using LineDrawer = void (*)(const uint32_t* table, const uint8_t* row, uint8_t* known, bool reuse,
+                            uint32_t* line, int n);
+
+bool shufflesAvailable() {
+#if TUMBITS_CA_VECTOR
+  static const bool available = __builtin_cpu_supports("ssse3");
+  return available;
+#else
+  return false;
+#endif
+}
+
+bool wideAvailable() {
+#if TUMBITS_CA_VECTOR
+  static const bool available =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  return available;
+#else
+  return false;
+#endif
+}
+
+LineDrawer lineDrawer(CaDrawing drawing) {
+#if TUMBITS_CA_VECTOR
+  if (drawing == CaDrawing::Widest && wideAvailable()) return drawLineWide;
+  if (drawing != CaDrawing::Plain && shufflesAvailable()) return drawLineShuffled;
+#endif
+  (void)drawing;
+  return drawLinePlain;
+}
+
+void drawCells(Model& m, const uint8_t* cells, int width, int height, int w, int h,
+               CaDrawing drawing) {
   WorldSurface& s = m.behaviour.surface;
+  CaShownPicture& shown = m.ca.shown;
   const uint32_t* table = m.ca.automaton.colourTable;
+  const bool reuse =
+      shown.valid && shown.pixels == s.pixels.data() && shown.surfaceWrites == s.writes &&
+      shown.gridWidth == width && shown.gridHeight == height && shown.shownWidth == w &&
+      shown.shownHeight == h && std::memcmp(shown.table, table, sizeof shown.table) == 0;
+  if (!reuse) {
+    std::memcpy(shown.table, table, sizeof shown.table);
+    shown.pixels = s.pixels.data();
+    shown.gridWidth = static_cast<int16_t>(width);
+    shown.gridHeight = static_cast<int16_t>(height);
+    shown.shownWidth = static_cast<int16_t>(w);
+    shown.shownHeight = static_cast<int16_t>(h);
+  }
+  const LineDrawer drawLine = lineDrawer(drawing);
+  for (int r = height - h; r < height; ++r) {
+    const size_t at = static_cast<size_t>(r) * width;
+    uint32_t* line = s.pixels.data() + static_cast<size_t>(height - 1 - r) * s.width;
+    drawLine(table, cells + at, shown.cells + at, reuse, line, w);
+  }
+  shown.surfaceWrites = s.writes;
+  shown.valid = true;
+}
+
+void showUnstretched(Model& m, const uint8_t* cells, int width, int height, CaDrawing drawing) {
+  WorldSurface& s = m.behaviour.surface;
   // A grid resized beyond the world shows only the part that fits.
   const int w = std::min(width, s.width);
   const int h = std::min(height, s.height);
-  for (int r = height - h; r < height; ++r) {
-    const uint8_t* row = cells + r * width;
-    uint32_t* line = s.pixels.data() + static_cast<size_t>(height - 1 - r) * s.width;
-    for (int x = 0; x < w; ++x) line[x] = table[row[x]];
-  }
+  drawCells(m, cells, width, height, w, h, drawing);
   CaWindowPiece pieces[4];
   const int n =
       windowPieces(w, h, m.world.viewOriginX, m.world.viewOriginY, s.width, s.height, pieces);
@@ -86,6 +279,8 @@ void showUnstretched(Model& m, const uint8_t* cells, int width, int height) {
 
 void showStretched(Model& m, const uint8_t* cells, int width, int height) {
   WorldSurface& s = m.behaviour.surface;
+  // The stretched picture covers the unstretched one's pixels.
+  m.ca.shown.valid = false;
   const int dw = stretchFactor(width, m.platform->clientWidth()) * width;
   const int dh = stretchFactor(height, m.platform->clientHeight()) * height;
   CaStretchPiece pieces[4];
@@ -155,7 +350,22 @@ void stretchPieces(int width, int height, int dw, int dh, int sx, int sy, int wo
   pieces[3] = {{0, 0, c, r}, {a, b, dw - a, dh - b}};
 }
 
+bool caDrawingAvailable(CaDrawing drawing) {
+  switch (drawing) {
+    case CaDrawing::Widest:
+    case CaDrawing::Plain:
+      return true;
+    case CaDrawing::Shuffle:
+      return shufflesAvailable();
+  }
+  return false;
+}
+
 void showGeneration(Model& m, const uint8_t* cells) {
+  showGeneration(m, cells, CaDrawing::Widest);
+}
+
+void showGeneration(Model& m, const uint8_t* cells, CaDrawing drawing) {
   const CellularAutomaton& ca = m.ca.automaton;
   const WorldSurface& s = m.behaviour.surface;
   // Without a surface (never allocated) there is nothing to draw on.
@@ -166,7 +376,7 @@ void showGeneration(Model& m, const uint8_t* cells) {
   if (m.world.caStretched) {
     showStretched(m, cells, ca.width, ca.height);
   } else {
-    showUnstretched(m, cells, ca.width, ca.height);
+    showUnstretched(m, cells, ca.width, ca.height, drawing);
   }
   m.platform->windowChanged();
 }

@@ -14,6 +14,13 @@ namespace tumbits {
 // and mirrors the region to the window, around the lens when it is on.
 void showGeneration(Model& m, const uint8_t* cells);
 
+// How the cells go through the colour table: with the widest vectors the
+// processor has (AVX-512, else SSSE3 byte shuffles), with byte shuffles, or
+// one lookup a pixel. All leave the same pixels; tests compare them.
+enum class CaDrawing : uint8_t { Widest, Shuffle, Plain };
+bool caDrawingAvailable(CaDrawing drawing);
+void showGeneration(Model& m, const uint8_t* cells, CaDrawing drawing);
+
 // A trail pixel drawn at world (x, y) while caMode is 2: the cell shown
 // there becomes colourIndex | writeBits in both buffers. Points outside the
 // CA region are ignored.

@@ -114,8 +114,24 @@ struct CellularAutomaton {
   uint32_t generation = 0;
 };
 
+// What the last unstretched generation left on the surface: its cells and
+// the colour table they went through, and the surface's write count then.
+// While nothing else has drawn there since, a cell as it was keeps its pixel.
+struct CaShownPicture {
+  uint8_t cells[kCaCapacity] = {};
+  uint32_t table[256] = {};
+  const uint32_t* pixels = nullptr;
+  uint64_t surfaceWrites = 0;
+  int16_t gridWidth = 0;
+  int16_t gridHeight = 0;
+  int16_t shownWidth = 0;
+  int16_t shownHeight = 0;
+  bool valid = false;
+};
+
 struct CaState {
   CellularAutomaton automaton;
+  CaShownPicture shown;
 };
 
 }  // namespace tumbits

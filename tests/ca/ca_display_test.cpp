@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "behaviour/world_surface.h"
 #include "ca/ca_display.h"
 #include "ca/ca_palette.h"
 #include "ca_fixture.h"
@@ -154,6 +158,82 @@ TEST(Show, TheGenerationShownIsTheInputOfTheStep) {
   EXPECT_EQ(s.pixels[5 * s.width + 5], 0u);  // background: the blank generation
   stepGeneration(*m);
   EXPECT_EQ(s.pixels[5 * s.width + 5], kFood);  // state 1
+}
+
+// The picture by its definition: every pixel of the region the colour-table
+// entry of its cell, read back one by one.
+void expectPictureOf(const Model& m, const std::vector<uint8_t>& cells, const char* what) {
+  const WorldSurface& s = m.behaviour.surface;
+  const int w = m.world.caWidth;
+  const int h = m.world.caHeight;
+  int wrong = 0;
+  for (int r = 0; r < h && r < s.height; ++r) {
+    for (int x = 0; x < w && x < s.width; ++x) {
+      const uint32_t want = m.ca.automaton.colourTable[cells[r * w + x]];
+      const uint32_t have = s.pixels[static_cast<size_t>(h - 1 - r) * s.width + x];
+      if (have != want && ++wrong <= 3) {
+        ADD_FAILURE() << what << ": cell " << x << "," << r << " value " << int{cells[r * w + x]}
+                      << " shows " << std::hex << have << " not " << want;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << what;
+}
+
+// Every kind of drawing against the definition, through what changes a
+// picture between generations: cells here and there (in runs of small and
+// of large values and in the ragged end of a row), a trail drawn over the
+// picture, a new palette, the stretched picture in between.
+TEST(Show, EveryDrawingMatchesALookupPerPixel) {
+  struct Grid {
+    int w, h;
+  };
+  for (const CaDrawing drawing : {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Plain}) {
+    if (!caDrawingAvailable(drawing)) continue;
+    for (const Grid g : {Grid{240, 240}, Grid{20, 16}, Grid{100, 36}}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "drawing " << int(drawing) << " grid " << g.w << "x" << g.h);
+      auto m = caModel(1010, 700);
+      setUpGrid(*m, g.w, g.h, kRug);
+      const int n = g.w * g.h;
+      uint8_t* in = caInput(*m);
+      uint32_t lcg = 7;
+      auto next = [&] { return lcg = lcg * 1103515245u + 12345u, lcg >> 16; };
+      // Runs of 16 below 16, below 32 and of any value, mixed.
+      for (int i = 0; i < n; ++i) {
+        const int kind = (i / 16) % 3;
+        in[i] = static_cast<uint8_t>(next() & (kind == 0 ? 15 : kind == 1 ? 31 : 255));
+      }
+      std::vector<uint8_t> cells(in, in + n);
+      showGeneration(*m, in, drawing);
+      expectPictureOf(*m, cells, "first");
+
+      for (int i = 0; i < n; i += 37) in[i] = static_cast<uint8_t>(next());
+      in[n - 1] ^= 1;  // the last run of the top row
+      cells.assign(in, in + n);
+      showGeneration(*m, in, drawing);
+      expectPictureOf(*m, cells, "some cells changed");
+
+      writePixel(*m, 3, 2, 0xABCDEF);  // inside the region, cells as they were
+      showGeneration(*m, in, drawing);
+      expectPictureOf(*m, cells, "drawn over");
+
+      buildPalette(*m, kMeltPalette);
+      showGeneration(*m, in, drawing);
+      expectPictureOf(*m, cells, "new palette");
+
+      m->world.caStretched = 1;
+      showGeneration(*m, in, drawing);
+      m->world.caStretched = 0;
+      showGeneration(*m, in, drawing);
+      expectPictureOf(*m, cells, "after the stretched picture");
+
+      std::fill(in, in + n, uint8_t{1});
+      cells.assign(in, in + n);
+      showGeneration(*m, in, drawing);
+      expectPictureOf(*m, cells, "all changed");
+    }
+  }
 }
 
 TEST(Show, OneBlockAtTheHomeView) {
