@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "core/model.h"
+#include "core/twin_rng.h"
 #include "persist_fixture.h"
 
 namespace tumbits {
@@ -231,26 +232,11 @@ class EverythingTwin {
     for (int k = 0; k < 46; ++k) r_.next();
   }
   uint16_t below(uint16_t n) { return r_.below(n); }
-  uint8_t byte() { return static_cast<uint8_t>(r_.next() & 0xFF); }
-  // The written unit vector: three signed floats, rejected outside the
-  // shell 0.015 <= q <= 1, divided by the length taken in double. The
-  // squared length is the exact sum rounded once to a float.
-  Vector3 unitVector() {
-    for (;;) {
-      const double a = signedFloat();
-      const double b = signedFloat();
-      const double c = signedFloat();
-      const auto q = static_cast<float>(a * a + b * b + c * c);
-      if (q > 1.0f || q < 0.015) continue;
-      const auto len = static_cast<float>(std::sqrt(static_cast<double>(q)));
-      return Vector3(static_cast<float>(a) / len, static_cast<float>(b) / len,
-                     static_cast<float>(c) / len);
-    }
-  }
+  uint8_t byte() { return testing::twinByte(r_); }
+  Vector3 unitVector() { return testing::twinUnitVector(r_); }
   Rng& rng() { return r_; }
 
  private:
-  float signedFloat() { return 1.0f - (static_cast<float>(r_.next()) / 65536.0f) * 2.0f; }
   Rng r_;
 };
 
