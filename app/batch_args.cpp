@@ -111,6 +111,9 @@ CLI::Option* addPath(CLI::App& app, const char* name, std::string& into, const c
 
 void declare(CLI::App& app, BatchOptions& o) {
   app.set_help_flag("-h,--help", "this text")->group(kCommonGroup);
+  app.set_version_flag("--version", std::string("tumbits-batch ") + TUMBITS_VERSION,
+                       "the program's version")
+      ->group(kCommonGroup);
   // Common to both runs.
   addChecked(
       app, "--screen",
@@ -255,6 +258,9 @@ BatchParse parseBatchArgs(int argc, const char* const* argv, BatchOptions& o,
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     message = app.help();
+    return BatchParse::Help;
+  } catch (const CLI::CallForVersion& e) {
+    message = e.what();
     return BatchParse::Help;
   } catch (const CLI::ExtrasError& e) {
     message = "unknown argument";

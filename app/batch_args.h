@@ -42,7 +42,8 @@ struct BatchOptions {
 
 enum class BatchParse { Run, Help, Refused };
 
-// Parses argv into `o`. Run: go ahead. Help: `message` holds the usage text.
+// Parses argv into `o`. Run: go ahead. Help: `message` holds the usage text
+// (or the version) to print.
 // Refused: `message` names the argument and why it was refused; nothing in
 // `o` is to be trusted then.
 BatchParse parseBatchArgs(int argc, const char* const* argv, BatchOptions& o, std::string& message);
