@@ -4,7 +4,7 @@ BUILD_DIR ?= build/release
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test soak bench format clean
+.PHONY: all deps configure build run test test-cluster soak bench format clean
 
 all: build
 
@@ -24,6 +24,13 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
+
+# The Slurm path of tumbits-sweep against a single-node cluster (munged,
+# slurmctld, slurmd) that the test starts and stops; needs root.
+test-cluster: build
+	@./scripts/install-cluster-deps.sh
+	timeout 900 bash tests/cluster/sweep_slurm.sh $(BUILD_DIR)/app/tumbits-sweep \
+	  $(BUILD_DIR)/app/tumbits-batch $(BUILD_DIR)/cluster_work
 
 # The long randomized run, with AddressSanitizer and UndefinedBehaviorSanitizer.
 SOAK_DIR ?= build/soak

@@ -42,7 +42,9 @@ double tickStep(double span, int most) {
   return 10 * base;
 }
 
-QString number(double v) { return QString::number(v, 'g', 6); }
+QString number(double v) {
+  return QString::number(v, 'g', 6);
+}
 
 }  // namespace
 
@@ -88,8 +90,8 @@ bool writeChart(const Chart& chart, const std::string& path, std::string* why) {
   yhi = std::ceil(yhi / ystep) * ystep;
   const double xstep = tickStep(xhi - xlo, 4);
 
-  const QColor palette[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),
-                            QColor(214, 39, 40),  QColor(148, 103, 189), QColor(140, 86, 75),
+  const QColor palette[] = {QColor(31, 119, 180),  QColor(255, 127, 14),  QColor(44, 160, 44),
+                            QColor(214, 39, 40),   QColor(148, 103, 189), QColor(140, 86, 75),
                             QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34),
                             QColor(23, 190, 207)};
   auto colourOf = [&](const std::string& label) {

@@ -45,10 +45,10 @@ std::string csvField(const std::string& f) {
 
 double studentT975(int df) {
   // Two-sided 95 % points of Student's t, from the standard tables.
-  static const double kT[] = {0,      12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306,
-                              2.262,  2.228,  2.201, 2.179, 2.160, 2.145, 2.131, 2.120, 2.110,
-                              2.101,  2.093,  2.086, 2.080, 2.074, 2.069, 2.064, 2.060, 2.056,
-                              2.052,  2.048,  2.045, 2.042};
+  static const double kT[] = {0,     12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365,
+                              2.306, 2.262,  2.228, 2.201, 2.179, 2.160, 2.145, 2.131,
+                              2.120, 2.110,  2.101, 2.093, 2.086, 2.080, 2.074, 2.069,
+                              2.064, 2.060,  2.056, 2.052, 2.048, 2.045, 2.042};
   if (df < 1) return 0;
   if (df <= 30) return kT[df];
   if (df <= 40) return 2.021;
@@ -92,7 +92,8 @@ int collectSweep(const std::string& outdir, FILE* err) {
   }
   const std::vector<std::string> head = splitCsvLine(manifest[0]);
   // run, seed, the variables, version, command.
-  if (head.size() < 4 || head[0] != "run" || head[1] != "seed" || head[head.size() - 2] != "version") {
+  if (head.size() < 4 || head[0] != "run" || head[1] != "seed" ||
+      head[head.size() - 2] != "version") {
     std::fprintf(err, "tumbits-sweep: %s/manifest.csv is not a sweep manifest\n", outdir.c_str());
     return 2;
   }
@@ -148,7 +149,8 @@ int collectSweep(const std::string& outdir, FILE* err) {
   int status = missing > 0 ? 1 : 0;
   std::string why;
   if (!writeFileReplacing(outdir + "/results.csv", table, &why)) {
-    std::fprintf(err, "tumbits-sweep: cannot write %s/results.csv: %s\n", outdir.c_str(), why.c_str());
+    std::fprintf(err, "tumbits-sweep: cannot write %s/results.csv: %s\n", outdir.c_str(),
+                 why.c_str());
     status = 1;
   }
   // Charts over the cycles when the runs were measured by a cadence, over

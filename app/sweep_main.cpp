@@ -107,7 +107,7 @@ bool keepOrMatch(const std::string& path, const std::string& text, std::string& 
 
 bool complete(const std::string& outdir, const SweepRun& r) {
   for (const std::string& f : sweepRunOutputs(r))
-    if (!fs::exists(outdir + "/" + f)) return false;
+    if (!fs::is_regular_file(outdir + "/" + f)) return false;
   return true;
 }
 
@@ -291,8 +291,9 @@ int sweep(const SweepOptions& o) {
     if (isatty(STDERR_FILENO)) words.push_back("--bar");
     words.insert(words.end(), {"::::", outdir + "/jobs.txt"});
     if (run(words) < 0) {
-      std::fprintf(stderr, "tumbits-sweep: GNU parallel could not be started (apt-get install "
-                           "parallel)\n");
+      std::fprintf(stderr,
+                   "tumbits-sweep: GNU parallel could not be started (apt-get install "
+                   "parallel)\n");
       return kRunsFailed;
     }
   }
@@ -311,7 +312,8 @@ int sweep(const SweepOptions& o) {
                  lastLines(outdir + "/runs/" + r->id + "/stderr.txt", 5).c_str());
   }
   if (failed) {
-    std::fprintf(stderr, "tumbits-sweep: %d of %zu runs failed; run the sweep again to retry them\n",
+    std::fprintf(stderr,
+                 "tumbits-sweep: %d of %zu runs failed; run the sweep again to retry them\n",
                  failed, pending.size());
     return kRunsFailed;
   }
@@ -345,7 +347,8 @@ int main(int argc, char** argv) {
   auto* slurm = app.add_flag("--slurm", o.slurm, "write OUTDIR/sweep.sbatch, a Slurm job array");
   app.add_flag("--submit", o.submit, "with --slurm: submit it with sbatch and wait for it")
       ->needs(slurm);
-  app.add_option("--sbatch", o.sbatchOptions, "with --slurm: one more #SBATCH line, e.g. --sbatch=--partition=long")
+  app.add_option("--sbatch", o.sbatchOptions,
+                 "with --slurm: one more #SBATCH line, e.g. --sbatch=--partition=long")
       ->type_name("OPTION")
       ->needs(slurm)
       ->allow_extra_args(false);

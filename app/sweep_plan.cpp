@@ -1,12 +1,12 @@
 #include "sweep_plan.h"
 
+#include <toml++/toml.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <toml++/toml.h>
 
 namespace tumbits {
 namespace {
@@ -21,14 +21,16 @@ constexpr long kMaxRepetitions = 10000;
 
 // tumbits-batch flags the sweep sets itself for every run.
 const std::set<std::string> kSweepFlags = {
-    "--seed", "--load", "--save",  "--csv",  "--csv-long", "--every", "--cycles",
-    "--breedings", "--quiet", "--scores", "--snapshot", "--plot", "--set", "--randomize"};
+    "--seed",      "--load",  "--save",   "--csv",      "--csv-long", "--every", "--cycles",
+    "--breedings", "--quiet", "--scores", "--snapshot", "--plot",     "--set",   "--randomize"};
 
 struct Refused {
   std::string why;
 };
 
-[[noreturn]] void refuse(const std::string& why) { throw Refused{why}; }
+[[noreturn]] void refuse(const std::string& why) {
+  throw Refused{why};
+}
 
 std::string where(const toml::node& n) {
   const auto& b = n.source().begin;
@@ -102,14 +104,15 @@ void check(const toml::table& t, const std::string& section,
   for (auto&& [k, n] : t) {
     if (std::find_if(known.begin(), known.end(), [&](const char* w) { return k.str() == w; }) ==
         known.end())
-      refuse("unknown key '" + (section.empty() ? "" : section + ".") + std::string(k.str()) +
-             "'" + where(n));
+      refuse("unknown key '" + (section.empty() ? "" : section + ".") + std::string(k.str()) + "'" +
+             where(n));
   }
 }
 
 void read(const toml::table& t, const std::string& folder, SweepPlan& plan) {
-  check(t, "", {"base", "randomize", "repetitions", "seeds", "first_seed", "stop", "measures",
-                "variables"});
+  check(
+      t, "",
+      {"base", "randomize", "repetitions", "seeds", "first_seed", "stop", "measures", "variables"});
   if (const toml::node* n = t.get("base")) {
     const fs::path p = text(*n, "base");
     plan.base = (p.is_absolute() ? p : fs::path(folder) / p).lexically_normal().string();
@@ -142,7 +145,8 @@ void read(const toml::table& t, const std::string& folder, SweepPlan& plan) {
   const toml::table* stop = t["stop"].as_table();
   if (!stop) refuse("the plan needs a [stop] table with cycles or breedings");
   check(*stop, "stop", {"cycles", "breedings"});
-  if (const toml::node* n = stop->get("cycles")) plan.cycles = integer(*n, "stop.cycles", 1, kMaxCount);
+  if (const toml::node* n = stop->get("cycles"))
+    plan.cycles = integer(*n, "stop.cycles", 1, kMaxCount);
   if (const toml::node* n = stop->get("breedings"))
     plan.breedings = integer(*n, "stop.breedings", 1, kMaxCount);
   if (plan.cycles < 0 && plan.breedings < 0) refuse("[stop] wants cycles or breedings");
@@ -161,7 +165,8 @@ void read(const toml::table& t, const std::string& folder, SweepPlan& plan) {
     // In the order the plan lists them, which decides the order of the runs.
     std::vector<std::pair<int, SweepVariable>> found;
     for (auto&& [k, n] : *vars)
-      found.emplace_back(static_cast<int>(k.source().begin.line), variable(std::string(k.str()), n));
+      found.emplace_back(static_cast<int>(k.source().begin.line),
+                         variable(std::string(k.str()), n));
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& f : found) plan.variables.push_back(std::move(f.second));
@@ -267,8 +272,7 @@ std::vector<std::string> sweepRunOutputs(const SweepRun& run) {
   return {dir + "measures.csv", dir + kSweepLongCsv, dir + "params.kl"};
 }
 
-std::vector<std::string> sweepRunArguments(const SweepPlan& plan, const SweepRun& run,
-                                           bool check) {
+std::vector<std::string> sweepRunArguments(const SweepPlan& plan, const SweepRun& run, bool check) {
   std::vector<std::string> a = {"--quiet", "--seed", std::to_string(run.seed)};
   if (!plan.base.empty()) a.insert(a.end(), {"--load", plan.base});
   if (!plan.randomize.empty()) a.insert(a.end(), {"--randomize", plan.randomize});

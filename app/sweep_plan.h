@@ -17,8 +17,8 @@ struct SweepVariable {
 };
 
 struct SweepPlan {
-  std::string base;       // file each run loads (absolute), or empty
-  std::string randomize;  // roll after loading, or empty
+  std::string base;                      // file each run loads (absolute), or empty
+  std::string randomize;                 // roll after loading, or empty
   std::vector<SweepVariable> variables;  // in the order the plan gives them
   int repetitions = 1;
   // How each run's seed follows: from the run number (first + run - 1), from
@@ -27,14 +27,14 @@ struct SweepPlan {
   enum class Seeds { Run, Repetition, Listed } seeds = Seeds::Run;
   long firstSeed = 1;
   std::vector<long> listedSeeds;
-  long cycles = -1;     // the stop: cycles, or breedings (cycles then a limit)
+  long cycles = -1;  // the stop: cycles, or breedings (cycles then a limit)
   long breedings = -1;
-  long every = 0;       // measure cadence in cycles; 0: at the rankings only
+  long every = 0;  // measure cadence in cycles; 0: at the rankings only
 };
 
 struct SweepRun {
-  int number = 0;  // 1-based, in plan order
-  std::string id;  // "r0001"
+  int number = 0;      // 1-based, in plan order
+  std::string id;      // "r0001"
   int setting = 0;     // index of the combination of variable values
   int repetition = 0;  // 0-based
   uint16_t seed = 1;

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# A whole sweep on this machine, as a researcher runs it: 2 variables x 2
+# values x 3 seeds through GNU parallel; killed midway and resumed; a run
+# that fails named with its command and error while the others complete;
+# any manifest line rerun alone gives the same bytes; collect; and plans
+# refused before anything runs.
+# Called as: sweep_local.sh TUMBITS_SWEEP TUMBITS_BATCH WORKDIR
+set -euo pipefail
+SWEEP=$(realpath "$1") BATCH=$(realpath "$2") WORK=$3
+rm -rf "$WORK"
+mkdir -p "$WORK"
+cd "$WORK"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+complete_runs() { ls runs/*/params.kl 2>/dev/null | wc -l; }
+
+cat > plan.toml <<'EOF'
+# Two variables of two values, three seeds each: 12 runs.
+repetitions = 3
+[stop]
+cycles = 150000
+[measures]
+every = 25000
+[variables]
+"--randomize" = ["ecology", "colony"]
+"--screen" = ["640x480", "800x600"]
+EOF
+
+# Killed midway: the whole process group, as a lost session would be.
+setsid "$SWEEP" plan.toml out --batch "$BATCH" --jobs 2 2> first.err &
+pid=$!
+for _ in $(seq 1 600); do
+  [ -d out/runs ] && [ "$(cd out && complete_runs)" -ge 2 ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -TERM -- "-$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+cd out
+done_before=$(complete_runs)
+[ "$done_before" -ge 2 ] || fail "no run completed before the kill"
+echo "complete after the kill: $done_before of 12"
+[ "$(wc -l < manifest.csv)" -eq 13 ] || fail "the manifest has not 12 runs"
+head -1 manifest.csv | grep -q '^run,seed,--randomize,--screen,version,command$' ||
+  fail "manifest header: $(head -1 manifest.csv)"
+stamp=$(stat -c %Y.%s runs/r0001/long.csv 2>/dev/null || true)
+
+# Resumed: the complete runs are skipped, the others run.
+cd "$WORK"
+"$SWEEP" plan.toml out --batch "$BATCH" --jobs 2 2> second.err || fail "resume: $(cat second.err)"
+grep -q "12 runs, $done_before complete, $((12 - done_before)) to run" second.err ||
+  fail "the resume did not skip the complete runs: $(cat second.err)"
+cd out
+[ "$(complete_runs)" -eq 12 ] || fail "not every run complete after the resume"
+if [ -n "$stamp" ]; then
+  [ "$(stat -c %Y.%s runs/r0001/long.csv)" = "$stamp" ] || fail "a complete run was run again"
+fi
+[ ! -e runs/r0001/exit-status ] || [ "$(cat runs/r0001/exit-status)" = 0 ] || fail "exit-status"
+
+# Any single line of the manifest, rerun alone, gives byte-identical files.
+for id in r0001 r0007 r0012; do
+  cmd=$(grep "^$id," manifest.csv | sed 's/^[^"]*"[^"]*","\(.*\)"$/\1/')
+  mkdir -p "$WORK/alone/runs/$id"
+  (cd "$WORK/alone" && bash -c "$cmd" > /dev/null) || fail "$id alone: $cmd"
+  for f in measures.csv long.csv params.kl; do
+    cmp -s "runs/$id/$f" "$WORK/alone/runs/$id/$f" || fail "$id $f differs when run alone"
+  done
+done
+# Different seeds of one setting are different runs.
+cmp -s runs/r0001/long.csv runs/r0002/long.csv && fail "seeds 1 and 2 gave the same run"
+
+# A run that fails is reported with its command and error; the others go on.
+rm -f runs/r0003/* runs/r0010/*
+mkdir runs/r0003/measures.csv  # a folder where the file goes: the write fails
+cd "$WORK"
+if "$SWEEP" plan.toml out --batch "$BATCH" 2> third.err; then fail "a failed run gave status 0"; fi
+grep -q "run r0003 failed (exit 1): .*tumbits-batch .*--seed 3 " third.err ||
+  fail "the failure is not reported with its command: $(cat third.err)"
+grep -q "cannot write runs/r0003/measures.csv" third.err || fail "no error: $(cat third.err)"
+[ -f out/runs/r0010/params.kl ] || fail "the other run did not go on"
+rmdir out/runs/r0003/measures.csv
+"$SWEEP" plan.toml out --batch "$BATCH" 2> fourth.err || fail "retry: $(cat fourth.err)"
+grep -q "12 runs, 11 complete, 1 to run" fourth.err || fail "retry: $(cat fourth.err)"
+
+# Collect: one tidy table and a chart per measure.
+"$SWEEP" collect out 2> collect.err || fail "collect: $(cat collect.err)"
+head -1 out/results.csv | grep -q '^run,seed,--randomize,--screen,cycle,breedings,at,colony,measure,value$' ||
+  fail "results header: $(head -1 out/results.csv)"
+[ "$(cut -d, -f1 out/results.csv | sort -u | grep -c '^r[0-9]')" -eq 12 ] || fail "not 12 runs collected"
+grep -q '^r0012,12,colony,800x600,150000,' out/results.csv || fail "r0012's last cycle missing"
+for m in members mean_score genomes; do
+  [ "$(head -c 4 "out/chart-$m.png" | od -An -c | tr -d ' ')" = '211PNG' ] || fail "chart-$m.png"
+done
+
+# Refused before anything runs: another plan in the same folder, a bad plan,
+# and a value that tumbits-batch refuses.
+sed 's/repetitions = 3/repetitions = 4/' plan.toml > other.toml
+set +e
+"$SWEEP" other.toml out --batch "$BATCH" 2> refuse1.err; s1=$?
+printf '[stop]\ncycles = 10\nrepetitons = 2\n' > typo.toml
+"$SWEEP" typo.toml typo-out --batch "$BATCH" 2> refuse2.err; s2=$?
+printf '[stop]\ncycles = 10\n[variables]\n"--screen" = ["640x480", "10x10"]\n' > bad.toml
+"$SWEEP" bad.toml bad-out --batch "$BATCH" 2> refuse3.err; s3=$?
+set -e
+[ "$s1" -eq 2 ] && grep -q "another plan" refuse1.err || fail "other plan: $s1 $(cat refuse1.err)"
+[ "$s2" -eq 2 ] && grep -q "repetitons" refuse2.err || fail "typo: $s2 $(cat refuse2.err)"
+[ "$s3" -eq 2 ] && grep -q "run r0002 is refused" refuse3.err && grep -q -- "--screen" refuse3.err ||
+  fail "bad value: $s3 $(cat refuse3.err)"
+[ ! -e bad-out/joblog.txt ] || fail "a refused plan ran"
+echo "sweep_local: all checks passed"
