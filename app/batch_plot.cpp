@@ -1,7 +1,6 @@
 #include "batch_plot.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,27 +12,10 @@
 #include <memory>
 
 #include "core/model.h"
+#include "offscreen_gui.h"
 
 namespace tumbits {
 namespace {
-
-// Qt's own notices (a missing runtime directory and the like) say nothing
-// about the run; the batch tool's stderr stays its own.
-void quietQt(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(msg));
-}
-
-// Text needs fonts, and fonts need an application object; the batch tool
-// makes one only while it draws a chart, with no display.
-std::unique_ptr<QGuiApplication> guiApplication() {
-  if (QGuiApplication::instance()) return nullptr;
-  qInstallMessageHandler(quietQt);
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "tumbits-batch";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 bool savePng(const QImage& img, const std::string& path, std::string* why) {
   // Written to a temporary file and renamed: a failed write leaves any
@@ -64,7 +46,7 @@ bool writeSnapshot(const Model& m, const std::string& path, std::string* why) {
 
 bool writePlot(const std::vector<std::array<int16_t, 3>>& ranked, const std::string& path,
                std::string* why) {
-  const auto app = guiApplication();
+  const auto app = offscreenGui("tumbits-batch");
   const int width = 960, height = 540;
   const QRect area(80, 50, width - 110, height - 110);
   QImage img(width, height, QImage::Format_RGB32);

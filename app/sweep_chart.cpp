@@ -2,7 +2,6 @@
 // one panel per colony, one line per setting with its confidence band.
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,26 +11,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "offscreen_gui.h"
 #include "persist/safe_file.h"
 #include "sweep_collect.h"
 
 namespace tumbits {
 namespace {
-
-void quietQt(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(msg));
-}
-
-// Fonts need an application object; one is made only while charts are drawn.
-std::unique_ptr<QGuiApplication> guiApplication() {
-  if (QGuiApplication::instance()) return nullptr;
-  qInstallMessageHandler(quietQt);
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "tumbits-sweep";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 // A tick step of 1, 2 or 5 times a power of ten giving at most `most` ticks.
 double tickStep(double span, int most) {
@@ -49,7 +34,7 @@ QString number(double v) {
 }  // namespace
 
 bool writeChart(const Chart& chart, const std::string& path, std::string* why) {
-  const auto app = guiApplication();
+  const auto app = offscreenGui("tumbits-sweep");
   std::vector<std::string> labels;
   for (const ChartSeries& s : chart.series)
     if (std::find(labels.begin(), labels.end(), s.label) == labels.end()) labels.push_back(s.label);
