@@ -9,6 +9,6 @@
 static void BM_Cycle(benchmark::State& state) {
   auto m = std::make_unique<tumbits::Model>();
   tumbits::startUp(*m, {1010, 700}, 1234);
-  for (auto _ : state) tumbits::runCycle(*m);
+  for (auto _ : state) tumbits::runStep(*m);
 }
 BENCHMARK(BM_Cycle);

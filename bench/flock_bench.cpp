@@ -25,20 +25,20 @@ std::unique_ptr<tumbits::Model> flock(bool mixed) {
     tumbits::express(*m, t);
   }
   // Past the start, so the flocks have formed.
-  for (int i = 0; i < 2000; ++i) tumbits::runCycle(*m);
+  for (int i = 0; i < 2000; ++i) tumbits::runStep(*m);
   return m;
 }
 
 void BM_Cycle27Boids(benchmark::State& state) {
   auto m = flock(false);
-  for (auto _ : state) tumbits::runCycle(*m);
+  for (auto _ : state) tumbits::runStep(*m);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Cycle27Boids);
 
 void BM_CycleMixedTypes(benchmark::State& state) {
   auto m = flock(true);
-  for (auto _ : state) tumbits::runCycle(*m);
+  for (auto _ : state) tumbits::runStep(*m);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CycleMixedTypes);

@@ -39,16 +39,16 @@ std::unique_ptr<tumbits::Model> turmites3d(uint16_t poolLength, bool stereo) {
 void BM_DepthScaled27(benchmark::State& state) {
   auto m = turmites3d(static_cast<uint16_t>(state.range(0)), false);
   // Fill the ring first so every insertion also frees the oldest point.
-  for (int i = 0; i < 2000; ++i) tumbits::runCycle(*m);
-  for (auto _ : state) tumbits::runCycle(*m);
+  for (int i = 0; i < 2000; ++i) tumbits::runStep(*m);
+  for (auto _ : state) tumbits::runStep(*m);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DepthScaled27)->Arg(4000)->Arg(64000);
 
 void BM_DepthScaled27Stereo(benchmark::State& state) {
   auto m = turmites3d(64000, true);
-  for (int i = 0; i < 2000; ++i) tumbits::runCycle(*m);
-  for (auto _ : state) tumbits::runCycle(*m);
+  for (int i = 0; i < 2000; ++i) tumbits::runStep(*m);
+  for (auto _ : state) tumbits::runStep(*m);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DepthScaled27Stereo);

@@ -14,7 +14,7 @@ namespace {
 void BM_DefaultWorld(benchmark::State& state) {
   auto m = std::make_unique<tumbits::Model>();
   tumbits::startUp(*m, {1010, 700}, 1234);
-  for (auto _ : state) tumbits::runCycle(*m);
+  for (auto _ : state) tumbits::runStep(*m);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DefaultWorld);
@@ -30,7 +30,7 @@ void BM_ThinLines27(benchmark::State& state) {
     t.trailLines = 1;
     t.speed = 4;
   }
-  for (auto _ : state) tumbits::runCycle(*m);
+  for (auto _ : state) tumbits::runStep(*m);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ThinLines27);

@@ -27,7 +27,7 @@ inline Colour mixOr(const Tumbit& t, uint8_t ate, Colour plain) {
 }
 
 inline bool headless(const Model& m) {
-  return m.platform == &m.headless;
+  return !m.platform->showsWindow();
 }
 
 // Whether the window rectangle overlaps the lens rectangle (sharing an edge

@@ -55,7 +55,7 @@ void mirrorPixel(Model& m, int x, int y, Colour c);
 // nor while the window's picture is held (during a Fast batch, when each
 // frame rebuilds it from the surface).
 inline bool windowShowsPixels(const Model& m) {
-  if (m.platform == &m.headless) return false;
+  if (!m.platform->showsWindow()) return false;
   const DirectWindow* d = m.platform->directWindow();
   return d == nullptr || !d->hold;
 }

@@ -96,9 +96,6 @@ void caCommandStretch(Model& m) {
   World& w = m.world;
   CellularAutomaton& ca = automaton(m);
   if (!w.caStretched) {
-    // Tool and lens go first: neither can be changed once stretched.
-    m.platform->mainWindowCommand(kPickToolCommand);
-    m.platform->mainWindowCommand(kLensOffCommand);
     saveViewAndGoHome(m);
     w.caStretched = 1;
     ca.savedMode = w.caMode;

@@ -39,9 +39,6 @@ inline constexpr int kMoreCellsCommand = 1629;
 inline constexpr int kFirstPaletteCommand = 1630;  // .. 1633
 inline constexpr int kFirstRuleCommand = 2000;     // .. 2008
 inline constexpr int kFirstLambdaCommand = 2009;   // .. 2011
-// Main-window commands the CA asks for.
-inline constexpr int kPickToolCommand = 120;
-inline constexpr int kLensOffCommand = 301;
 
 void caCommandOn(Model& m);
 void caCommandOff(Model& m);
@@ -51,6 +48,8 @@ void caCommandRule(Model& m, int rule);
 void caCommandLambda(Model& m, int level);
 void caCommandTumbitsOn(Model& m);
 void caCommandWrap(Model& m);
+// The Pick tool and the lens cannot be changed while stretched: the window
+// chooses Pick and turns its lens off before it stretches the CA.
 void caCommandStretch(Model& m);
 void caCommandSeed(Model& m);
 void caCommandBlank(Model& m);

@@ -53,8 +53,9 @@ struct Model {
   Space3dState space3d;
   PersistState persist;
 
-  // The base class does nothing: the headless platform. The GUI installs its own.
-  Platform headless;
+  // The seam's defaults, with no window: tumbits-batch and most tests run
+  // with it. The GUI installs its own.
+  HeadlessPlatform headless;
   // Never null.
   Platform* platform = &headless;
 

@@ -1,10 +1,16 @@
 #pragma once
-// The one seam between the simulation and the desktop. The simulation asks
-// for everything platform-side through this interface: window pixels, body
-// pictures, sounds, the cursor, which tool windows are open, notifications
-// and commands for the main window. Every method has a do-nothing default, so
-// the base class itself is the headless platform used by tumbits-batch and
-// the tests. The GUI overrides what it shows.
+// The seam between the simulation and the desktop, in two halves: the
+// Canvas, on which the simulation draws (window pixels, blocks, bodies, the
+// lens, the direct window picture, the notice that the whole picture is
+// stale), and the Host, which plays what it is told (sounds, voice notes,
+// clicks), hears notices (tool-window notifications, the last file's name)
+// and answers asks (which tool windows are open, the cursor and the view's
+// size for the drag). Nothing that crosses it tells the platform to change
+// the world: every change happens in the model before the platform hears
+// of it, so a run is the same whichever platform is attached.
+//
+// Every method has a do-nothing default: the base classes are the headless
+// platform of tumbits-batch and the tests. The GUI overrides what it shows.
 //
 // Coordinates given to window methods are window (client) coordinates; the
 // simulation maps world points through the view origin before calling.
@@ -49,11 +55,16 @@ struct DirectWindow {
   bool hold = false;
 };
 
-class Platform {
+// What the simulation draws.
+class Canvas {
  public:
-  virtual ~Platform() = default;
+  virtual ~Canvas() = default;
 
-  // --- Window picture -----------------------------------------------------
+  // False for a canvas that shows nothing: the drawing code then spares
+  // itself the window calls (and the lens tests) of every pixel. Not
+  // virtual: asked for every pixel drawn.
+  bool showsWindow() const { return showsWindow_; }
+
   // One pixel of the window picture, 0x00RRGGBB.
   virtual void windowPixel(int /*wx*/, int /*wy*/, uint32_t /*rgb*/) {}
   // The window picture is presented as a whole at display rate; this marks
@@ -66,11 +77,12 @@ class Platform {
   // to the window with its top-left at (wx, wy); the window clips it.
   virtual void windowBlock(int /*wx*/, int /*wy*/, int /*w*/, int /*h*/, const uint32_t* /*src*/,
                            int /*srcStride*/) {}
-  // The whole client area is painted again (the CA's menu commands ask for it).
+  // The whole picture is stale and is painted again from the surface (after
+  // a Clear Screen, and after the CA commands that change what is shown).
   virtual void repaintWindow() {}
-  // The view jumps to origin (x, y) as a thumb release on each scroll bar
-  // would move it. The caller sets World::viewOriginX/Y to the same values
-  // afterwards, so the headless platform needs to do nothing.
+  // The model moved its view origin to (x, y) (World::viewOriginX/Y are set
+  // to the same values afterwards); the view follows as a thumb release on
+  // each scroll bar would move it.
   virtual void scrollViewTo(int /*x*/, int /*y*/) {}
   // Body picture `picture` drawn on the window (never on the surface) with its
   // top-left at (wx, wy): 0..27 in 2D (27 the selection mark), 0..7 by depth
@@ -80,19 +92,34 @@ class Platform {
   virtual bool lensRectangle(int& /*left*/, int& /*top*/, int& /*right*/, int& /*bottom*/) const {
     return false;
   }
-
-  // --- Tool windows and the main window -----------------------------------
-  virtual bool isToolOpen(ToolWindow /*w*/) const { return false; }
-  // A numbered notification to an open tool window (105, 200..202, 2, ...).
-  virtual void notifyTool(ToolWindow /*w*/, int /*command*/) {}
-  // A menu command for the main window, e.g. 130 "&Clear Screen".
-  virtual void mainWindowCommand(int /*command*/) {}
-  // The main window's title becomes "TUMBITS!   Last File: <name>" (the file
-  // readers and writers, the randomizer and the start-up call this).
-  virtual void showLastFile(const char* /*name*/) {}
   // The lens, when on, is redrawn from the surface.
   virtual void refreshLens() {}
   virtual bool lensOn() const { return false; }
+
+ protected:
+  Canvas() = default;
+  explicit Canvas(bool showsWindow) : showsWindow_(showsWindow) {}
+
+  // Set by a platform that keeps its window picture in memory; it stays
+  // valid as long as the platform does.
+  DirectWindow* directWindow_ = nullptr;
+
+ private:
+  bool showsWindow_ = true;
+};
+
+// What the simulation plays, tells and asks.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // --- Tool windows -------------------------------------------------------
+  virtual bool isToolOpen(ToolWindow /*w*/) const { return false; }
+  // A numbered notification to an open tool window (105, 200..202, 2, ...).
+  virtual void notifyTool(ToolWindow /*w*/, int /*command*/) {}
+  // The main window's title becomes "TUMBITS!   Last File: <name>" (the file
+  // readers and writers, the randomizer and the start-up call this).
+  virtual void showLastFile(const char* /*name*/) {}
 
   // --- Sound --------------------------------------------------------------
   // Event sound 0..7 (Prey, Predator, Food, Poison, Wall, Other, Death, Rebirth).
@@ -111,11 +138,22 @@ class Platform {
   virtual void setCursorPosition(CursorPoint /*p*/) {}
   virtual int clientWidth() const { return 0; }
   virtual int clientHeight() const { return 0; }
+};
+
+// Both halves, as one desktop (or one test double) provides them. The Model
+// holds one; which one never changes what the simulation computes.
+class Platform : public Canvas, public Host {
+ public:
+  Platform() = default;
 
  protected:
-  // Set by a platform that keeps its window picture in memory; it stays
-  // valid as long as the platform does.
-  DirectWindow* directWindow_ = nullptr;
+  explicit Platform(bool showsWindow) : Canvas(showsWindow) {}
+};
+
+// The seam's defaults and no window to draw on: what the Model starts with.
+class HeadlessPlatform final : public Platform {
+ public:
+  HeadlessPlatform() : Platform(false) {}
 };
 
 }  // namespace tumbits

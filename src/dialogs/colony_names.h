@@ -10,9 +10,4 @@ QString colonyName(int colony);
 // "Green Colony", "Red Colony", "Blue Colony".
 QString colonyCaption(int colony);
 
-// Menu commands the dialogs send to the main window: toggling a tool
-// dialog that is open closes it, toggling it again opens it fresh.
-inline constexpr int kIndividualsCommand = 230;
-inline constexpr int kGeneViewerCommand = 240;
-
 }  // namespace tumbits

@@ -337,11 +337,9 @@ void IndividualsDialog::doIt() {
       applyTo(m.tumbits[w.selectedTumbit % kSlots], regenerated);
       break;
   }
-  // The Gene Viewer shows the gene length, which these change: reopen it.
-  if (regenerated && m.platform->isToolOpen(ToolWindow::GeneViewer)) {
-    m.platform->mainWindowCommand(kGeneViewerCommand);
-    m.platform->mainWindowCommand(kGeneViewerCommand);
-  }
+  // An open Gene Viewer shows the gene length, which these change: the
+  // window reopens it.
+  if (regenerated) emit genesRegenerated();
   emit applied();
 }
 

@@ -48,6 +48,11 @@ class IndividualsDialog : public ToolDialog {
   void reinitialise() override;
   void doIt();
 
+ signals:
+  // "DO IT" changed a trait that sets the gene length (and so regenerated
+  // the genes).
+  void genesRegenerated();
+
  private:
   void loadSelected();
   void fillLists();

@@ -363,11 +363,9 @@ void WorldDialog::doIt() {
     if (!w.threeD) w.stereoView = 0;
     rebindActive(m);
     changed_ = true;
-    // Its lists depend on the dimensionality: reopen it so they refill.
-    if (m.platform->isToolOpen(ToolWindow::Individuals)) {
-      m.platform->mainWindowCommand(kIndividualsCommand);
-      m.platform->mainWindowCommand(kIndividualsCommand);
-    }
+    // An open Individuals dialog's lists depend on it: the window reopens
+    // that dialog so that they refill.
+    emit dimensionalityChanged();
   }
 
   if (w.caMode != copy_.caMode) {

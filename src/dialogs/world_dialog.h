@@ -50,6 +50,10 @@ class WorldDialog : public QDialog {
   // Set by "&DO IT!" when the world must be cleared afterwards.
   bool changed() const { return changed_; }
 
+ signals:
+  // "&DO IT!" switched between 2D and 3D.
+  void dimensionalityChanged();
+
  public slots:
   // Applies the working copy and closes the dialog (accepted).
   void doIt();

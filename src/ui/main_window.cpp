@@ -122,7 +122,6 @@ MainWindow::~MainWindow() {
 void MainWindow::installPlatformHooks() {
   QtPlatform::Hooks& h = platform_->hooks();
   h.notifyTool = [this](ToolWindow w, int command) { tools_->notify(w, command); };
-  h.mainWindowCommand = [this](int command) { dispatch(command); };
   h.showLastFile = [this](const char* name) { showLastFile(QString::fromLocal8Bit(name)); };
   h.repaintWindow = [this] {
     view_->paintView();

@@ -87,8 +87,12 @@ void MainWindow::registerToolWindows() {
   tools_->registerFactory(ToolWindow::Colonies, factory([](Model& m, QWidget* p) -> QWidget* {
                             return new ColoniesDialog(m, p);
                           }));
-  tools_->registerFactory(ToolWindow::Individuals, factory([](Model& m, QWidget* p) -> QWidget* {
-                            return new IndividualsDialog(m, p);
+  tools_->registerFactory(ToolWindow::Individuals,
+                          factory([this](Model& m, QWidget* p) -> QWidget* {
+                            auto* d = new IndividualsDialog(m, p);
+                            connect(d, &IndividualsDialog::genesRegenerated, this,
+                                    [this] { tools_->reopen(ToolWindow::GeneViewer); });
+                            return d;
                           }));
   // A window's command toggles it once its factory exists.
   for (ToolWindow kind : {ToolWindow::Ecology, ToolWindow::Colonies, ToolWindow::Individuals}) {
@@ -227,6 +231,8 @@ void MainWindow::clearScreen() {
 
 void MainWindow::worldDialog() {
   WorldDialog dialog(m_, this);
+  connect(&dialog, &WorldDialog::dimensionalityChanged, this,
+          [this] { tools_->reopen(ToolWindow::Individuals); });
   whilePaused([&] { return dialog.exec(); });
   rebuildWorldBuffers(m_);
   rebuildCa(m_, CaCells::Keep);
@@ -235,6 +241,12 @@ void MainWindow::worldDialog() {
 }
 
 void MainWindow::caCommand(int id) {
+  // The window's own part of stretching: tool and lens go first, since
+  // neither can be changed once stretched.
+  if (id == cmd::kStretchableCa && !m_.world.caStretched) {
+    dispatch(cmd::kToolPick);
+    dispatch(cmd::kLensOff);
+  }
   runCaCommand(m_, id, view_->viewWidth(), view_->viewHeight());
   syncMenuChecks();
 }

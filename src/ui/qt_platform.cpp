@@ -121,10 +121,6 @@ void QtPlatform::notifyTool(ToolWindow w, int command) {
   if (hooks_.notifyTool) hooks_.notifyTool(w, command);
 }
 
-void QtPlatform::mainWindowCommand(int command) {
-  if (hooks_.mainWindowCommand) hooks_.mainWindowCommand(command);
-}
-
 void QtPlatform::showLastFile(const char* name) {
   if (hooks_.showLastFile) hooks_.showLastFile(name);
 }

@@ -18,7 +18,6 @@ class QtPlatform : public Platform {
  public:
   struct Hooks {
     std::function<void(ToolWindow, int)> notifyTool;
-    std::function<void(int)> mainWindowCommand;
     std::function<void(const char*)> showLastFile;
     std::function<void()> repaintWindow;
     std::function<void(int, int)> scrollViewTo;
@@ -75,7 +74,6 @@ class QtPlatform : public Platform {
 
   bool isToolOpen(ToolWindow w) const override;
   void notifyTool(ToolWindow w, int command) override;
-  void mainWindowCommand(int command) override;
   void showLastFile(const char* name) override;
   void refreshLens() override;
   bool lensOn() const override;

@@ -58,6 +58,7 @@ void RunControl::stop() {
 }
 
 void RunControl::step() {
+  if (steps_ >= stepLimit_) return;
   if (runStep(m_)) ++cycles_;
   ++steps_;
 }
@@ -89,13 +90,21 @@ void RunControl::fastBatch() {
   qint64 before = 0;
   if (holdWindow) holdWindow(true);
   for (;;) {
-    for (int i = 0; i < passesPerCheck_; ++i) {
+    const uint64_t left = stepLimit_ - steps_;
+    if (left == 0) {
+      // Nothing to spin for until the limit moves; the frame clock looks again.
+      fast_.stop();
+      break;
+    }
+    const int passes =
+        left < static_cast<uint64_t>(passesPerCheck_) ? static_cast<int>(left) : passesPerCheck_;
+    for (int i = 0; i < passes; ++i) {
       if (runStep(m_)) ++cycles_;
       ++steps_;
     }
     const qint64 spent = batch.nsecsElapsed();
     // Aim at about one clock look per 50 microseconds.
-    const qint64 perPass = (spent - before) / passesPerCheck_;
+    const qint64 perPass = (spent - before) / passes;
     before = spent;
     if (perPass > 0) {
       passesPerCheck_ = static_cast<int>(std::clamp<qint64>(50000 / perPass, 1, 4096));

@@ -52,6 +52,10 @@ class RunControl : public QObject {
   // may skip per-pixel mirroring and rebuild the picture once per frame.
   std::function<void(bool)> holdWindow;
 
+  // No pass runs once stepsRun() has reached n, whatever the speed: a
+  // bounded run for the tests and the measurements. Unlimited by default.
+  void limitSteps(uint64_t n) { stepLimit_ = n; }
+
   // Counters for the figures of the Fast speed.
   uint64_t cyclesRun() const { return cycles_; }
   uint64_t stepsRun() const { return steps_; }
@@ -75,6 +79,7 @@ class RunControl : public QObject {
   uint64_t cycles_ = 0;
   uint64_t steps_ = 0;
   uint64_t frames_ = 0;
+  uint64_t stepLimit_ = UINT64_MAX;
   // Idle passes between two looks at the clock; grows while passes are cheap.
   int passesPerCheck_ = 16;
 };

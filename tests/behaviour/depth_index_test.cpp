@@ -282,7 +282,7 @@ TEST(DepthIndexRun, FullHdRunKeepsEveryListSortedAndComplete) {
   auto m = started3dModel(kScreenFullHd, 77);
   m->world.trailLength3d = 5000;
   for (int i = 0; i < m->world.population; ++i) m->atOrder(i).trailLines = 3;
-  for (int i = 0; i < 400; ++i) runCycle(*m);
+  for (int i = 0; i < 400; ++i) runStep(*m);
   ASSERT_EQ(m->world.trailPoolFull, 1);
 
   const Trail3dState& s = m->behaviour.trail3d;

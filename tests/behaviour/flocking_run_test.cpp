@@ -78,8 +78,8 @@ TEST(FlockingRun, SameSeedFliesTheSameWay) {
   auto b = boids27(7);
   // Past the first timed breeding at 800, which re-expresses the traits.
   for (int i = 0; i < 1000; ++i) {
-    runCycle(*a);
-    runCycle(*b);
+    runStep(*a);
+    runStep(*b);
   }
   for (int s = 0; s < kSlots; ++s) {
     const Tumbit& x = a->tumbits[s];
@@ -98,7 +98,7 @@ TEST(FlockingRun, RandomStartsBecomeFlocks) {
     auto m = boids27(seed);
     const double startAlignment = alignment(*m);
     const double startDistance = mateDistance(*m);
-    for (int i = 0; i < 300; ++i) runCycle(*m);
+    for (int i = 0; i < 300; ++i) runStep(*m);
     EXPECT_LT(startAlignment, 0.35) << seed;
     EXPECT_GT(alignment(*m), 0.5) << seed;
     EXPECT_LT(mateDistance(*m), 0.6 * startDistance) << seed;
@@ -108,7 +108,7 @@ TEST(FlockingRun, RandomStartsBecomeFlocks) {
 TEST(FlockingRun, In3dBoidsStayInTheWorldWithUnitHeadings) {
   auto m = boids27(7, true);
   const World& w = m->world;
-  for (int i = 0; i < 400; ++i) runCycle(*m);
+  for (int i = 0; i < 400; ++i) runStep(*m);
   bool leftTheFlatPlane = false;
   for (int p = 0; p < w.population; ++p) {
     const Tumbit& t = m->atOrder(p);

@@ -82,18 +82,18 @@ TEST_F(Furniture, RenewedInTheCycleWhenTheCountFallsBelowTheLimit) {
   World& w = m->world;
   w.foodPatch = 1;
   w.foodCount = 350;
-  runCycle(*m);
+  runStep(*m);
   EXPECT_EQ(w.foodCount, 350);  // not below the limit: nothing laid
   w.foodCount = 349;
-  runCycle(*m);
+  runStep(*m);
   EXPECT_GT(w.foodCount, 349 + 600);  // the smallest patch here is 40 x 18
   // A patch with too few free pixels leaves the count low: another follows.
   fillSurface(*m, base(6));
   w.foodCount = 0;
-  runCycle(*m);
+  runStep(*m);
   EXPECT_LT(w.foodCount, 350);
   const int16_t x = w.foodPatchX, y = w.foodPatchY, hw = w.foodPatchHalfWidth;
-  runCycle(*m);
+  runStep(*m);
   EXPECT_TRUE(w.foodPatchX != x || w.foodPatchY != y || w.foodPatchHalfWidth != hw);
 }
 

@@ -84,14 +84,14 @@ uint64_t stateHash(const Model& m) {
 TEST(Golden3d, HandBuiltRunKeepsItsRecordedState) {
   auto m = started3dModel(testing::kScreen648, 99);
   handBuild(*m);
-  for (int i = 0; i < 400; ++i) runCycle(*m);
+  for (int i = 0; i < 400; ++i) runStep(*m);
   // Then through the stereo pair, whose projection is the float arithmetic.
   // The stereo view comes with walls, as Ctrl+O gives it.
   m->world.stereoView = 1;
   m->world.wrapped = 0;
   setWallBounds(*m);
   clearWorld(*m);
-  for (int i = 0; i < 400; ++i) runCycle(*m);
+  for (int i = 0; i < 400; ++i) runStep(*m);
 
   // The run did what it is meant to cover: a full ring, both eye images,
   // trails eaten, walls met.

@@ -109,7 +109,7 @@ TEST(PermanentTrail3d, TurmitesSeeOnlyEmptyGround) {
   for (int i = 0; i < m->world.population; ++i) m->atOrder(i).trailLines = 3;
   bool drewSomething = false;
   for (int cycle = 0; cycle < 300; ++cycle) {
-    runCycle(*m);
+    runStep(*m);
     for (int i = 0; i < m->world.population; ++i) {
       const Tumbit& t = m->atOrder(i);
       ASSERT_EQ(t.colourClass, 0) << "cycle " << cycle;

@@ -327,7 +327,7 @@ TEST(Trail3dRun, IsDeterministic) {
       t.trailLines = static_cast<uint8_t>(i % 5);
       t.trailNodes = static_cast<uint8_t>(i % 3);
     }
-    for (int i = 0; i < 500; ++i) runCycle(*m);
+    for (int i = 0; i < 500; ++i) runStep(*m);
   };
   std::unique_ptr<Model> a;
   std::unique_ptr<Model> b;

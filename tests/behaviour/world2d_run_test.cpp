@@ -29,7 +29,7 @@ std::unique_ptr<Model> run(uint16_t seed, bool thinLines, int cycles) {
       m->atOrder(i).speed = 4;
     }
   }
-  for (int i = 0; i < cycles; ++i) runCycle(*m);
+  for (int i = 0; i < cycles; ++i) runStep(*m);
   return m;
 }
 

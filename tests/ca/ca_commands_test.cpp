@@ -1,4 +1,5 @@
-// The "C&As" menu commands and what they ask of the window.
+// The "C&As" menu commands: what they change in the model, and what the
+// window is told of it.
 
 #include <gtest/gtest.h>
 
@@ -113,12 +114,7 @@ TEST_F(CaCommands, StretchSavesTheViewAndModeAndBringsThemBack) {
   caCommandOn(*m);
   m->world.viewOriginX = 120;
   m->world.viewOriginY = 48;
-  p.commands.clear();
   caCommandStretch(*m);
-  // Tool and lens are changed before the stretch takes hold.
-  ASSERT_EQ(p.commands.size(), 2u);
-  EXPECT_EQ(p.commands[0], kPickToolCommand);
-  EXPECT_EQ(p.commands[1], kLensOffCommand);
   EXPECT_EQ(m->world.caStretched, 1);
   EXPECT_EQ(m->world.caMode, kCaAlone);
   EXPECT_EQ(m->world.viewOriginX, 0);

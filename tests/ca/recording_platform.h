@@ -1,5 +1,5 @@
 #pragma once
-// A platform that records what the CA asks of the window.
+// A platform that records what the CA draws and tells the window.
 
 #include <vector>
 
@@ -18,7 +18,6 @@ class RecordingPlatform : public Platform {
   void windowBlock(int wx, int wy, int w, int h, const uint32_t* src, int stride) override {
     blocks.push_back({wx, wy, w, h, src, stride});
   }
-  void mainWindowCommand(int command) override { commands.push_back(command); }
   void repaintWindow() override { ++repaints; }
   void scrollViewTo(int x, int y) override { scrolls.push_back({x, y}); }
   bool lensRectangle(int& left, int& top, int& right, int& bottom) const override {
@@ -35,7 +34,6 @@ class RecordingPlatform : public Platform {
   int clientHeight() const override { return client[1]; }
 
   std::vector<WindowBlockCall> blocks;
-  std::vector<int> commands;
   std::vector<std::vector<int>> scrolls;
   int repaints = 0;
   int lensRefreshes = 0;

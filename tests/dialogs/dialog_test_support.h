@@ -14,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
-#include <vector>
 
 #include "core/model.h"
 
@@ -75,14 +73,5 @@ inline QStringList items(QWidget* dialog, int id) {
     for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
   return out;
 }
-
-// Tool windows can be marked open; every command to the main window is kept.
-class RecordingPlatform : public Platform {
- public:
-  std::set<ToolWindow> open;
-  std::vector<int> commands;
-  bool isToolOpen(ToolWindow w) const override { return open.count(w) != 0; }
-  void mainWindowCommand(int command) override { commands.push_back(command); }
-};
 
 }  // namespace tumbits::testing

@@ -195,20 +195,18 @@ TEST_F(IndividualsDialogTest, ClickingSingleTumbitTwiceMovesToTheNextActiveTumbi
   EXPECT_EQ(d.singleCursor(), 0);
 }
 
-TEST_F(IndividualsDialogTest, RegeneratingTraitsReopenAnOpenGeneViewer) {
-  testing::RecordingPlatform platform;
-  platform.open.insert(ToolWindow::GeneViewer);
-  m->platform = &platform;
+// The window reopens an open Gene Viewer on this signal.
+TEST_F(IndividualsDialogTest, RegeneratingTraitsIsSignalled) {
   selected().iq = 64;
   IndividualsDialog& d = open();
+  QSignalSpy spy(&d, &IndividualsDialog::genesRegenerated);
   pressTimes(&d, kSpeedPlus, 1);
   press(&d, kDoIt);
-  EXPECT_TRUE(platform.commands.empty());  // speed keeps the genes
+  EXPECT_EQ(spy.count(), 0);  // speed keeps the genes
   press(&d, kIqMinus);
   press(&d, kDoIt);
   EXPECT_EQ(selected().iq, 32);
-  EXPECT_EQ(platform.commands, (std::vector<int>{240, 240}));
-  m->platform = &m->headless;
+  EXPECT_EQ(spy.count(), 1);
 }
 
 TEST_F(IndividualsDialogTest, ExitChangesNoTumbit) {

@@ -1,5 +1,7 @@
 #include "dialogs/world_dialog.h"
 
+#include <QSignalSpy>
+
 #include <cstring>
 #include <vector>
 
@@ -228,15 +230,17 @@ TEST_F(WorldDialogTest, LeavingThreeDimensionsEndsTheStereoViewAndTakesTheCaMode
   EXPECT_EQ(m->world.caMode, 1);
 }
 
-TEST_F(WorldDialogTest, ChangingDimensionsReopensAnOpenIndividualsDialog) {
-  testing::RecordingPlatform platform;
-  platform.open.insert(ToolWindow::Individuals);
-  m->platform = &platform;
+// The window reopens an open Individuals dialog on this signal.
+TEST_F(WorldDialogTest, ChangingDimensionsIsSignalled) {
   WorldDialog& d = open();
-  press(&d, kSolid);
+  QSignalSpy spy(&d, &WorldDialog::dimensionalityChanged);
   press(&d, kDoIt);
-  EXPECT_EQ(platform.commands, (std::vector<int>{230, 230}));
-  m->platform = &m->headless;
+  EXPECT_EQ(spy.count(), 0);
+  WorldDialog& again = open();
+  QSignalSpy changed(&again, &WorldDialog::dimensionalityChanged);
+  press(&again, kSolid);
+  press(&again, kDoIt);
+  EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(WorldDialogTest, DoItAppliesPopulationsTopologyAndTrails) {

@@ -390,12 +390,12 @@ TEST(TimedBreedingInTheCycle, ADueColonyIsBredUnlessTheGeneViewerHoldsItBack) {
   };
 
   tools.open = ToolWindow::GeneViewer;
-  for (int i = 0; i < 7; ++i) runCycle(m);
+  for (int i = 0; i < 7; ++i) runStep(m);
   EXPECT_EQ(m.world.breedingCounters[kGreen], 7);
   EXPECT_EQ(greenMembersChanged(), 0);
 
   tools.open = ToolWindow::Count;
-  runCycle(m);
+  runStep(m);
   EXPECT_EQ(m.world.breedingCounters[kGreen], 0);
   for (int q = 0; q < green.memberCount; ++q) {
     EXPECT_EQ(m.tumbits[green.members[q]].score, 0) << "scores are reset by the breeding";
@@ -415,12 +415,12 @@ TEST(TimedBreedingInTheCycle, WithBreedingOffEverywhereScoresAreRankedAndResetPa
   for (auto& e : m.world.eatMatrix[kBlue]) e = 0;
   blue.eatFood = blue.eatPoison = blue.eatWall = blue.eatOther = 0;
   refreshEatValues(m);
-  for (int i = 0; i < 1000; ++i) runCycle(m);
+  for (int i = 0; i < 1000; ++i) runStep(m);
   for (int q = 0; q < blue.memberCount; ++q) m.tumbits[blue.members[q]].score = 0;
   Tumbit& t = m.tumbits[blue.members[0]];
   t.score = 600;  // the Blue average becomes 100 at the ranking
   const Rng before = m.rng;
-  runCycle(m);
+  runStep(m);
   EXPECT_EQ(m.world.breedingCounters[0], 0);
   EXPECT_EQ(t.score, 0);
   EXPECT_EQ(blue.averageScore, 100);

@@ -85,7 +85,7 @@ TEST(Fuzz, ParamsAndExperimentReadersSurviveDamagedFiles) {
     }
     ++accepted;
     afterLoad(*m);
-    for (int c = 0; c < 3; ++c) runCycle(*m);
+    for (int c = 0; c < 3; ++c) runStep(*m);
     // The model stays one a file can describe: a valid order and colonies.
     bool seen[kSlots] = {};
     for (int i = 0; i < kSlots; ++i) {
@@ -118,7 +118,7 @@ TEST(Fuzz, IndividualReaderSurvivesDamagedFiles) {
       ASSERT_EQ(snapshot(*m), before) << why;
     }
   }
-  runCycle(*m);
+  runStep(*m);
 }
 
 TEST(Fuzz, RandomBytesAreRefused) {

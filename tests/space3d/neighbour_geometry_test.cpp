@@ -247,7 +247,7 @@ TEST(NeighbourGeometry, CycleLeavesFieldsAloneWithoutBoidLikeTumbits) {
   Tumbit& a = m->atOrder(0);
   a.nearestDistance = 12.5f;
   a.neighbourDistances[1] = -3.0f;
-  runCycle(*m);
+  runStep(*m);
   EXPECT_EQ(a.nearestDistance, 12.5f);
   EXPECT_EQ(a.neighbourDistances[1], -3.0f);
 }

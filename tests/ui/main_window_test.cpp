@@ -24,6 +24,7 @@
 #include "behaviour/world_surface.h"
 #include "ca/cellular_automaton.h"
 #include "core/cycle.h"
+#include "dialogs/individuals_dialog.h"
 #include "persist/file_formats.h"
 #include "persist/profile.h"
 #include "persist/settings.h"
@@ -522,6 +523,24 @@ TEST_F(MainWindowTest, ToolWindowsToggleReopenAndReportTheirState) {
   EXPECT_FALSE(w().menu().isChecked(cmd::kEcologyDialog));
 }
 
+// A tool window that changes what another shows has the window's manager
+// reopen that one; nothing of it goes through the simulation's seam.
+TEST_F(MainWindowTest, ToolWindowsReopenEachOtherThroughTheManager) {
+  ToolWindows& tools = w().toolWindows();
+  w().dispatch(cmd::kIndividualsDialog);
+  auto* individuals = qobject_cast<IndividualsDialog*>(tools.window(ToolWindow::Individuals));
+  ASSERT_NE(individuals, nullptr);
+  // A closed Gene Viewer stays closed.
+  emit individuals->genesRegenerated();
+  EXPECT_FALSE(tools.isOpen(ToolWindow::GeneViewer));
+  w().dispatch(cmd::kGeneViewer);
+  QWidget* viewer = tools.window(ToolWindow::GeneViewer);
+  ASSERT_NE(viewer, nullptr);
+  emit individuals->genesRegenerated();
+  EXPECT_TRUE(tools.isOpen(ToolWindow::GeneViewer));
+  EXPECT_NE(tools.window(ToolWindow::GeneViewer), viewer);
+}
+
 TEST_F(MainWindowTest, ARegisteredToolWindowGetsTheCycleNotifications) {
   std::vector<int> received;
   w().registerToolWindow(ToolWindow::Scorebox, [&](QWidget* parent) {
@@ -534,13 +553,13 @@ TEST_F(MainWindowTest, ARegisteredToolWindowGetsTheCycleNotifications) {
   w().dispatch(cmd::kScorebox);
   ASSERT_TRUE(w().toolWindows().isOpen(ToolWindow::Scorebox));
   EXPECT_TRUE(w().menu().isChecked(cmd::kScorebox));
-  runCycle(m());
+  runStep(m());
   ASSERT_FALSE(received.empty());
   EXPECT_EQ(received.front(), 105);
   w().dispatch(cmd::kScorebox);
   EXPECT_FALSE(w().toolWindows().isOpen(ToolWindow::Scorebox));
   received.clear();
-  runCycle(m());
+  runStep(m());
   EXPECT_TRUE(received.empty());
 }
 

@@ -545,7 +545,7 @@ TEST_F(MouseToolsWindowTest, TheLensFollowsEachCycleAndEachCaStep) {
   // a CA step asks for it here.
   surfaceAt(wc) = 0x123456;
   EXPECT_FALSE(w().view().present());
-  runCycle(m());
+  runStep(m());
   ASSERT_EQ(surfaceAt(wc), 0x123456u);
   EXPECT_TRUE(w().view().present());
   EXPECT_EQ(at(c.x(), c.y()), 0x123456u);
