@@ -155,7 +155,8 @@ class ListeningPlatform : public Platform {
  public:
   void playVoiceNote(int note) override { heard(1, note); }
   void playEventSound(int index) override { heard(2, index); }
-  void mainWindowCommand(int command) override { heard(3, command); }
+  // A Clear Screen, as the window hears of it.
+  void repaintWindow() override { heard(3, 0); }
   void beep() override { heard(4, 0); }
   uint64_t digest() const { return h_.digest(); }
   int count() const { return count_; }
