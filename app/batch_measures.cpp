@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/population.h"
+#include "behaviour/population.h"
 
 namespace tumbits {
 

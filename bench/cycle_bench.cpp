@@ -3,8 +3,9 @@
 
 #include <memory>
 
-#include "core/cycle.h"
+#include "commands/start_up.h"
 #include "core/model.h"
+#include "cycle/cycle.h"
 
 static void BM_Cycle(benchmark::State& state) {
   auto m = std::make_unique<tumbits::Model>();

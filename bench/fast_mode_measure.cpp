@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "commands/start_up.h"
 #include "core/model.h"
 #include "persist/profile.h"
 #include "ui/main_window.h"

@@ -4,11 +4,14 @@
 
 #include <memory>
 
-#include "core/cycle.h"
+#include "behaviour/population.h"
+#include "behaviour/tumbit_setup.h"
+#include "commands/start_up.h"
+#include "core/genome.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/subsystem_calls.h"
-#include "core/tumbit_setup.h"
+#include "cycle/cycle.h"
+#include "genetics/colony_setup.h"
+#include "space3d/neighbour_geometry.h"
 
 namespace {
 

@@ -3,11 +3,13 @@
 
 #include <memory>
 
+#include "behaviour/population.h"
+#include "behaviour/tumbit_setup.h"
+#include "commands/start_up.h"
+#include "core/genome.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/tumbit_setup.h"
 #include "core/windrose.h"
-#include "genetics/genome.h"
+#include "genetics/colony_setup.h"
 #include "genetics/timed_breeding.h"
 
 namespace {

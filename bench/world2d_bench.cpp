@@ -5,9 +5,11 @@
 
 #include <memory>
 
-#include "core/cycle.h"
+#include "behaviour/population.h"
+#include "commands/start_up.h"
 #include "core/model.h"
-#include "core/population.h"
+#include "cycle/cycle.h"
+#include "genetics/colony_setup.h"
 
 namespace {
 

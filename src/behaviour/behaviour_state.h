@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "behaviour/page_blocks.h"
 #include "behaviour/trail3d_state.h"
 #include "core/limits.h"
+#include "core/page_blocks.h"
 
 namespace tumbits {
 

@@ -1,8 +1,8 @@
 #include "behaviour/furniture.h"
 
+#include "behaviour/tumbit_setup.h"
 #include "behaviour/world_surface.h"
 #include "core/model.h"
-#include "core/tumbit_setup.h"
 
 namespace tumbits {
 namespace {

@@ -3,7 +3,8 @@
 // spiral maze of wall lines and the border of a walled world, all painted on
 // the surface in the sensed colours. Nothing of it exists in 3D.
 
-#include "core/subsystem_calls.h"
+#include "behaviour/world_surface.h"
+#include "core/model.h"
 
 namespace tumbits {
 

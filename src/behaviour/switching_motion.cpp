@@ -1,9 +1,9 @@
 #include "behaviour/switching_motion.h"
 
 #include "behaviour/boid_motion.h"
+#include "behaviour/turmite.h"
+#include "core/genome.h"
 #include "core/model.h"
-#include "core/subsystem_calls.h"
-#include "genetics/genome.h"
 
 namespace tumbits {
 namespace {

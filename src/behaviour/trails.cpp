@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "behaviour/sensing.h"
+#include "behaviour/trail3d.h"
 #include "behaviour/turmite.h"
 #include "behaviour/world_surface.h"
 #include "ca/ca_display.h"
 #include "core/model.h"
 #include "core/prefetch.h"
-#include "core/subsystem_calls.h"
 
 namespace tumbits {
 namespace {

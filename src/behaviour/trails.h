@@ -17,6 +17,8 @@ struct Tumbit;
 
 // The per-Tumbit drawing steps of the cycle (the 3D versions take over when
 // the world is 3D).
+// Each colony's trail ring sized anew for its budget, empty.
+void rebuildTrailRings(Model& m);
 void drawTrail(Model& m, Tumbit& t);
 void drawHead(Model& m, Tumbit& t);
 void eraseBody(Model& m, Tumbit& t);

@@ -6,12 +6,16 @@
 
 #include <cstdint>
 
-#include "core/subsystem_calls.h"
+#include "core/model.h"
 #include "core/world.h"
 
 namespace tumbits {
 
 struct Model;
+
+// Where furniture and other drawings go: the window (and so also the
+// surface, through writePixel) or the surface alone.
+enum class DrawTarget : uint8_t { Window, Surface };
 
 // Indices into BaseColors.
 inline constexpr uint8_t kBackgroundIndex = 0;
@@ -78,6 +82,8 @@ void putPixel(Model& m, DrawTarget target, int x, int y, Colour c);
 
 // The whole surface, without touching the window (the caller repaints it).
 void fillSurface(Model& m, Colour c);
+// The whole surface in the background colour.
+void fillSurfaceBackground(Model& m);
 
 // A straight line on the surface with a pen of width 1 or 2, both end points
 // included. A width-2 pen adds the pixel beside each one, right of a steep

@@ -7,9 +7,7 @@
 #include "ca/ca_display.h"
 #include "ca/ca_palette.h"
 #include "ca/ca_rules.h"
-#include "core/subsystem_calls.h"
-#include "core/tumbit_setup.h"
-#include "core/windrose.h"
+#include "core/model.h"
 
 namespace tumbits {
 namespace {
@@ -312,25 +310,6 @@ void rebuildCa(Model& m, CaCells cells) {
   scaleBy(m, 1.0f);
   if (cells == CaCells::Seed) seedCells(m);
   if (cells == CaCells::Blank) blank(m);
-}
-
-bool turnOn(Model& m) {
-  World& w = m.world;
-  if (w.caMode != kCaOff) return false;
-  if (w.threeD) {
-    w.threeD = 0;
-    for (int i = 0; i < w.population; ++i) {
-      Tumbit& t = m.atOrder(i);
-      setTumbitType(m, t);
-      setWindrose(m, t);
-      express(m, t);
-    }
-  }
-  w.caMode = kCaWithTumbits;
-  rebuildWorldBuffers(m);
-  selectRule(m);
-  scaleBy(m, 1.0f);
-  return true;
 }
 
 }  // namespace tumbits

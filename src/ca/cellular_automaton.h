@@ -46,11 +46,6 @@ void scaleBy(Model& m, float factor);
 // New size (w, h) rounded down to multiples of 4 and limited to the
 // capacity but not the world; carry-over as described at the definition.
 void resizeTo(Model& m, int16_t w, int16_t h);
-// Does nothing while the CA runs (false). Otherwise leaves 3D, switches to
-// mode 2, takes the cell buffers into use, selects the rule and re-validates
-// the size, and returns true: the caller then clears the screen before
-// anything else.
-bool turnOn(Model& m);
 // The CA's part of rebuildWorldBuffers: the cell buffers are in use in 2D
 // only; taken back into use they start blank, as new blocks would.
 void rebuildCaBuffers(Model& m);

@@ -10,9 +10,9 @@
 #include "core/limits.h"
 #include "core/platform.h"
 #include "core/rng.h"
-#include "core/tool_actions.h"
 #include "core/world.h"
-#include "space3d/neighbour_rows.h"
+#include "genetics/genetics_state.h"
+#include "space3d/space3d_state.h"
 
 namespace tumbits {
 
@@ -25,6 +25,12 @@ struct SlotBlocks {
   uint16_t predatorRange[kMaxIq] = {};
   uint8_t genome[kGenomeBytes] = {};
   uint16_t turnHistogram[kMaxDirections] = {};
+};
+
+// The isolation's saved counts; kept beside the World's isolated flag.
+struct ToolState {
+  uint8_t savedPopulation = 0;
+  uint8_t savedMemberCounts[3] = {};
 };
 
 struct Model {
@@ -50,8 +56,6 @@ struct Model {
   BehaviourState behaviour;
   GeneticsState genetics;
   CaState ca;
-  Space3dState space3d;
-  PersistState persist;
 
   // The seam's defaults, with no window: tumbits-batch and most tests run
   // with it. The GUI installs its own.
@@ -63,24 +67,5 @@ struct Model {
   // The Tumbit at update position i of order.
   Tumbit& atOrder(int i) { return tumbits[world.order[i]]; }
 };
-
-// Screen metrics the world is sized from.
-struct ScreenMetrics {
-  int clientWidth = 0;
-  int clientHeight = 0;
-};
-
-// Sets the geometry fields of the World from the client area of a
-// full-screen window: the world is the next multiple of 24 above it.
-void setWorldGeometry(Model& m, ScreenMetrics screen);
-
-// The start-up sequence: geometry, blocks, seed, order, colonies, eat values,
-// Tumbits, 6 members per colony, every genome expressed. A seed of 0 seeds
-// from the clock. Leaves the Model ready for its first cycle. Throws
-// BlockCreationFailed (core/memory_problems.h) when a block cannot be made.
-void startUp(Model& m, ScreenMetrics screen, uint16_t seed = 0);
-// The model part of it alone, up to the expressed genomes: the main window
-// runs the rest (colour table, clear world, furniture) in its creation order.
-void startUpModel(Model& m, ScreenMetrics screen, uint16_t seed = 0);
 
 }  // namespace tumbits

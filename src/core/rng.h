@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "space3d/vector3.h"
+#include "core/vector3.h"
 
 namespace tumbits {
 

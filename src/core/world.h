@@ -9,11 +9,9 @@
 #include "behaviour/behaviour_state.h"
 #include "ca/ca_state.h"
 #include "core/limits.h"
-#include "genetics/genetics_state.h"
+#include "core/vector3.h"
 #include "persist/persist_state.h"
-#include "space3d/neighbour_rows.h"
 #include "space3d/space3d_state.h"
-#include "space3d/vector3.h"
 
 namespace tumbits {
 
@@ -36,11 +34,7 @@ struct Point3 {
 using Colour = uint32_t;
 inline constexpr Colour kInvalidColour = 0xFFFFFFFFu;
 
-struct World : BehaviourWorldFields,
-               GeneticsWorldFields,
-               CaWorldFields,
-               Space3dWorldFields,
-               PersistWorldFields {
+struct World : BehaviourWorldFields, CaWorldFields, PersistWorldFields {
   // Geometry, fixed from the screen when the program starts.
   int16_t clientWidth = 0;
   int16_t clientHeight = 0;

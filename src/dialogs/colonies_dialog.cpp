@@ -15,7 +15,7 @@
 
 #include "core/model.h"
 #include "dialogs/colony_names.h"
-#include "ui/dialog_text.h"
+#include "dialogs/dialog_text.h"
 
 namespace tumbits {
 

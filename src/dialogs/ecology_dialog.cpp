@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
+#include "behaviour/sensing.h"
 #include "core/model.h"
-#include "core/subsystem_calls.h"
 
 namespace tumbits {
 

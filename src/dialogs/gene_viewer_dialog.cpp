@@ -7,13 +7,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/genome.h"
 #include "core/model.h"
+#include "dialogs/artwork.h"
 #include "dialogs/colony_names.h"
-#include "genetics/genome.h"
+#include "dialogs/dialog_text.h"
 #include "genetics/lineage.h"
 #include "genetics/operators.h"
-#include "ui/artwork.h"
-#include "ui/dialog_text.h"
 
 namespace tumbits {
 namespace {

@@ -10,12 +10,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "behaviour/trails.h"
+#include "behaviour/tumbit_setup.h"
+#include "core/genome.h"
 #include "core/model.h"
-#include "core/subsystem_calls.h"
-#include "core/tumbit_setup.h"
 #include "core/windrose.h"
 #include "dialogs/colony_names.h"
-#include "ui/dialog_text.h"
+#include "dialogs/dialog_text.h"
 
 namespace tumbits {
 

@@ -6,9 +6,9 @@
 #include <QMoveEvent>
 #include <QPainter>
 
+#include "behaviour/population.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "ui/artwork.h"
+#include "dialogs/artwork.h"
 
 namespace tumbits {
 namespace {

@@ -14,14 +14,16 @@
 #include <algorithm>
 
 #include "behaviour/furniture.h"
+#include "behaviour/population.h"
+#include "behaviour/tumbit_setup.h"
+#include "behaviour/world_surface.h"
+#include "core/genome.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/subsystem_calls.h"
-#include "core/tumbit_setup.h"
 #include "core/windrose.h"
 #include "dialogs/colony_names.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/tool_dialog.h"
-#include "ui/dialog_text.h"
+#include "genetics/colony_setup.h"
 
 namespace tumbits {
 

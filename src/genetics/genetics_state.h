@@ -1,6 +1,5 @@
 #pragma once
 // State owned by genetics and breeding.
-// GeneticsWorldFields is a base of World (fields reached as m.world.<name>);
 // GeneticsState is a member of Model (m.genetics) for the subsystem's larger blocks.
 
 #include <cstdint>
@@ -8,13 +7,13 @@
 
 namespace tumbits {
 
-struct GeneticsWorldFields {};
-
 struct LineageRecord;
-// Defined beside the record, so that every file that sees the Model need
-// not see the record.
+// The record's code is genetics' own: whoever makes a record gives the
+// function that deletes it, so that the Model in core holds the record
+// without seeing its code.
 struct LineageRecordDeleter {
-  void operator()(LineageRecord* r) const;
+  void (*destroy)(LineageRecord*) = nullptr;
+  void operator()(LineageRecord* r) const { destroy(r); }
 };
 
 struct GeneticsState {

@@ -6,10 +6,10 @@
 #include <emmintrin.h>
 #endif
 
+#include "behaviour/population.h"
+#include "core/genome.h"
 #include "core/limits.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "genetics/genome.h"
 #include "genetics/lineage.h"
 #include "genetics/operators.h"
 

@@ -6,11 +6,11 @@
 
 namespace tumbits {
 
-void LineageRecordDeleter::operator()(LineageRecord* r) const {
+namespace {
+
+void deleteRecord(LineageRecord* r) {
   delete r;
 }
-
-namespace {
 
 uint32_t fingerprintOf(const uint8_t* bytes, int length) {
   uint32_t h = 2166136261u;
@@ -51,7 +51,8 @@ const char* lineageOperatorName(LineageOperator op) {
 }
 
 void enableLineage(Model& m, size_t ringEvents, size_t genomeCopies) {
-  m.genetics.lineage.reset(new LineageRecord(ringEvents, genomeCopies));
+  m.genetics.lineage = std::unique_ptr<LineageRecord, LineageRecordDeleter>(
+      new LineageRecord(ringEvents, genomeCopies), LineageRecordDeleter{deleteRecord});
   LineageScope start(m, LineageOrigin::Start);
   noteLineageAll(m, LineageOperator::Genes);
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "behaviour/tumbit_setup.h"
+#include "core/genome.h"
 #include "core/limits.h"
 #include "core/model.h"
-#include "core/tumbit_setup.h"
 #include "core/windrose.h"
-#include "genetics/genome.h"
 #include "genetics/lineage.h"
 
 namespace tumbits {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "behaviour/population.h"
+#include "core/genome.h"
 #include "core/limits.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "genetics/genome.h"
 #include "genetics/lineage.h"
 #include "genetics/operators.h"
 

@@ -1,10 +1,12 @@
 #include "persist/after_load.h"
 
+#include "behaviour/population.h"
+#include "behaviour/sensing.h"
+#include "behaviour/tumbit_setup.h"
+#include "ca/ca_palette.h"
 #include "ca/cellular_automaton.h"
+#include "core/genome.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/subsystem_calls.h"
-#include "core/tumbit_setup.h"
 #include "core/windrose.h"
 #include "genetics/lineage.h"
 

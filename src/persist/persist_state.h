@@ -1,7 +1,6 @@
 #pragma once
 // State owned by files, randomize and stored settings.
-// PersistWorldFields is a base of World (fields reached as m.world.<name>);
-// PersistState is a member of Model (m.persist) for the subsystem's larger blocks.
+// PersistWorldFields is a base of World (fields reached as m.world.<name>).
 
 #include <cstdint>
 
@@ -23,7 +22,5 @@ struct PersistWorldFields {
   // it is kept so that a file saves back as it was read (low 8 bits).
   uint8_t reservedWord = 0;
 };
-
-struct PersistState {};
 
 }  // namespace tumbits

@@ -2,11 +2,15 @@
 
 #include <ctime>
 
+#include "behaviour/furniture.h"
+#include "behaviour/population.h"
+#include "behaviour/sensing.h"
+#include "behaviour/tumbit_setup.h"
+#include "core/genome.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/subsystem_calls.h"
-#include "core/tumbit_setup.h"
 #include "core/windrose.h"
+#include "cycle/placement.h"
+#include "genetics/colony_setup.h"
 #include "genetics/lineage.h"
 
 namespace tumbits {

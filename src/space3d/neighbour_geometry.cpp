@@ -1,7 +1,6 @@
 #include "space3d/neighbour_geometry.h"
 
 #include "core/model.h"
-#include "core/subsystem_calls.h"
 #include "space3d/neighbour_rows.h"
 
 namespace tumbits {

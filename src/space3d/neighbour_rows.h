@@ -14,29 +14,12 @@
 
 #include <cstdint>
 
-#include "core/limits.h"
+#include "space3d/space3d_state.h"
 
 namespace tumbits {
 
 // Order positions, padded to a whole number of eight-lane groups. The rows
 // in the records are padded as well; whole groups are stored into them.
-inline constexpr int kRowSlots = kSlots;
-inline constexpr int kPaddedRow = 32;
-
-// A slot's relations to the others, by order position, in rows of
-// kPaddedRow entries (whole groups are stored; the entries past the last
-// position are padding). The directions are rows of x, of y and of z.
-struct alignas(64) NeighbourRows {
-  float distances[kPaddedRow] = {};
-  float squaredDistances[kPaddedRow] = {};
-  float directionX[kPaddedRow] = {};
-  float directionY[kPaddedRow] = {};
-  float directionZ[kPaddedRow] = {};
-};
-
-// Filled whole by the caller every time (no member starts with a value):
-// the geometry runs every cycle, and clearing some kilobytes first would be
-// a tenth of its cost.
 struct NeighbourRowsInput {
   int n;
   bool threeD;

@@ -1,14 +1,23 @@
 #pragma once
-// State owned by three-dimensional space and neighbour geometry.
-// Space3dWorldFields is a base of World (fields reached as m.world.<name>);
-// Space3dState is a member of Model (m.space3d) for the subsystem's larger blocks.
+// What the Model keeps for the neighbour geometry: each slot's rows of
+// distances and directions to the others.
 
-#include <cstdint>
+#include "core/limits.h"
 
 namespace tumbits {
 
-struct Space3dWorldFields {};
+inline constexpr int kRowSlots = kSlots;
+inline constexpr int kPaddedRow = 32;
 
-struct Space3dState {};
+// A slot's relations to the others, by order position, in rows of
+// kPaddedRow entries (whole groups are stored; the entries past the last
+// position are padding). The directions are rows of x, of y and of z.
+struct alignas(64) NeighbourRows {
+  float distances[kPaddedRow] = {};
+  float squaredDistances[kPaddedRow] = {};
+  float directionX[kPaddedRow] = {};
+  float directionY[kPaddedRow] = {};
+  float directionZ[kPaddedRow] = {};
+};
 
 }  // namespace tumbits

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ui/artwork.h"
+#include "dialogs/artwork.h"
 #include "ui/bitmap_drawing.h"
 #include "ui/sound_engine.h"
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/start_up.h"
 #include "core/model.h"
 #include "ui/command_dispatcher.h"
 #include "ui/run_control.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "behaviour/world_surface.h"
-#include "core/tool_actions.h"
+#include "commands/tool_actions.h"
 #include "dialogs/gene_viewer_dialog.h"
 #include "dialogs/graph_dialog.h"
 #include "dialogs/scorebox_dialog.h"

@@ -1,7 +1,7 @@
 #include "ui/mouse_tools.h"
 
+#include "commands/tool_actions.h"
 #include "core/model.h"
-#include "core/tool_actions.h"
 #include "ui/tool_cursors.h"
 
 namespace tumbits {

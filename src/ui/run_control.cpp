@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "core/cycle.h"
+#include "ca/cellular_automaton.h"
 #include "core/model.h"
+#include "cycle/cycle.h"
 
 namespace tumbits {
 

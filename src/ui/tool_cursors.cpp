@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "core/tool_actions.h"
+#include "commands/tool_actions.h"
 
 namespace tumbits {
 namespace {

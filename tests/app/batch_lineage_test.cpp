@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "core/cycle.h"
+#include "behaviour/population.h"
+#include "behaviour/tumbit_setup.h"
+#include "commands/file_commands.h"
 #include "core/model_fixture.h"
-#include "core/population.h"
-#include "core/tumbit_setup.h"
+#include "cycle/cycle.h"
+#include "genetics/colony_setup.h"
 #include "genetics/lineage.h"
-#include "persist/file_commands.h"
 #include "persist/randomize.h"
 
 namespace tumbits {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "commands/start_up.h"
 #include "fixture_3d.h"
 
 namespace tumbits {

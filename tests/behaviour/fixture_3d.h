@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "behaviour/depth_index.h"
+#include "behaviour/tumbit_setup.h"
 #include "behaviour/world_surface.h"
-#include "core/cycle.h"
+#include "commands/start_up.h"
+#include "core/genome.h"
 #include "core/model.h"
-#include "core/subsystem_calls.h"
-#include "core/tumbit_setup.h"
 #include "core/windrose.h"
+#include "cycle/cycle.h"
 
 namespace tumbits::testing {
 

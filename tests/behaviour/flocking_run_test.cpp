@@ -7,12 +7,14 @@
 #include <cstring>
 #include <memory>
 
-#include "core/cycle.h"
+#include "behaviour/population.h"
+#include "behaviour/tumbit_setup.h"
+#include "commands/start_up.h"
+#include "core/genome.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/subsystem_calls.h"
-#include "core/tumbit_setup.h"
 #include "core/windrose.h"
+#include "cycle/cycle.h"
+#include "genetics/colony_setup.h"
 
 namespace tumbits {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/cycle.h"
+#include "cycle/cycle.h"
 #include "world2d_fixture.h"
 
 namespace tumbits {

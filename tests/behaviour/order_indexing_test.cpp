@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "behaviour/boid_motion.h"
-#include "core/cycle.h"
-#include "core/population.h"
+#include "behaviour/population.h"
+#include "cycle/cycle.h"
 #include "genetics/hit_breeding.h"
 #include "space3d/flock_fixture.h"
 #include "space3d/neighbour_geometry.h"

@@ -7,10 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "behaviour/population.h"
+#include "behaviour/tumbit_setup.h"
 #include "behaviour/world_surface.h"
+#include "commands/start_up.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/tumbit_setup.h"
+#include "genetics/colony_setup.h"
 
 namespace tumbits::testing {
 

@@ -3,10 +3,12 @@
 
 #include <memory>
 
+#include "behaviour/population.h"
 #include "behaviour/world_surface.h"
-#include "core/cycle.h"
+#include "commands/start_up.h"
 #include "core/model.h"
-#include "core/population.h"
+#include "cycle/cycle.h"
+#include "genetics/colony_setup.h"
 
 namespace tumbits {
 namespace {

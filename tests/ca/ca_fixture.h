@@ -10,6 +10,7 @@
 #include "ca/ca_display.h"
 #include "ca/ca_rules.h"
 #include "ca/cellular_automaton.h"
+#include "commands/start_up.h"
 #include "core/model.h"
 
 namespace tumbits::testing {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "ca/ca_commands.h"
 #include "ca_fixture.h"
+#include "commands/ca_commands.h"
 
 namespace tumbits {
 namespace {

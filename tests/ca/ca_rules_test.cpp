@@ -6,8 +6,8 @@
 #include <set>
 #include <utility>
 
-#include "ca/ca_commands.h"
 #include "ca_fixture.h"
+#include "commands/ca_commands.h"
 
 namespace tumbits {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ca/ca_commands.h"
 #include "ca/ca_display.h"
 #include "ca_fixture.h"
+#include "commands/ca_commands.h"
 #include "recording_platform.h"
 
 namespace tumbits {

@@ -14,14 +14,15 @@
 #include <string>
 #include <type_traits>
 
-#include "ca/ca_commands.h"
-#include "core/cycle.h"
+#include "behaviour/population.h"
+#include "behaviour/tumbit_setup.h"
+#include "commands/ca_commands.h"
+#include "commands/tool_actions.h"
+#include "core/genome.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/subsystem_calls.h"
-#include "core/tool_actions.h"
-#include "core/tumbit_setup.h"
 #include "core/windrose.h"
+#include "cycle/cycle.h"
+#include "genetics/colony_setup.h"
 #include "genetics/lineage.h"
 #include "genetics/lineage_history.h"
 #include "model_fixture.h"

@@ -15,13 +15,14 @@
 #include <type_traits>
 
 #include "behaviour/furniture.h"
+#include "behaviour/population.h"
 #include "behaviour/sensing.h"
+#include "behaviour/tumbit_setup.h"
 #include "behaviour/turmite.h"
-#include "core/cycle.h"
+#include "core/genome.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/subsystem_calls.h"
-#include "core/tumbit_setup.h"
+#include "cycle/cycle.h"
+#include "genetics/colony_setup.h"
 #include "model_fixture.h"
 
 namespace tumbits {

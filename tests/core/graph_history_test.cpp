@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "behaviour/population.h"
 #include "core/model.h"
-#include "core/population.h"
+#include "genetics/colony_setup.h"
 #include "model_fixture.h"
 
 namespace tumbits {

@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "behaviour/tumbit_setup.h"
+#include "commands/start_up.h"
 #include "core/model.h"
-#include "core/tumbit_setup.h"
 #include "model_fixture.h"
 
 // The program's allocations go through here so that a test can make the

@@ -3,14 +3,14 @@
 
 #include <memory>
 
+#include "commands/start_up.h"
 #include "core/model.h"
 
 namespace tumbits::testing {
 
 inline constexpr ScreenMetrics kScreen{1010, 700};
 
-inline std::unique_ptr<Model> startedModel(uint16_t seed = 1234,
-                                           ScreenMetrics screen = kScreen) {
+inline std::unique_ptr<Model> startedModel(uint16_t seed = 1234, ScreenMetrics screen = kScreen) {
   auto m = std::make_unique<Model>();
   startUp(*m, screen, seed);
   return m;

@@ -1,11 +1,13 @@
-#include "core/population.h"
+#include "behaviour/population.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "behaviour/tumbit_setup.h"
 #include "core/model.h"
-#include "core/tumbit_setup.h"
+#include "cycle/placement.h"
+#include "genetics/colony_setup.h"
 #include "model_fixture.h"
 
 namespace tumbits {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "commands/start_up.h"
 #include "core/model.h"
 #include "core/twin_rng.h"
 

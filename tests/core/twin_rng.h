@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/rng.h"
-#include "space3d/vector3.h"
+#include "core/vector3.h"
 
 namespace tumbits::testing {
 

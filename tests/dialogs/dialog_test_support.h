@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "commands/start_up.h"
 #include "core/model.h"
 
 namespace tumbits::testing {

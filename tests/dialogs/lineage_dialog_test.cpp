@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/cycle.h"
 #include "core/model.h"
+#include "cycle/cycle.h"
 #include "dialog_test_support.h"
 #include "dialogs/gene_viewer_dialog.h"
 #include "genetics/lineage.h"

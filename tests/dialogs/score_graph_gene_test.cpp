@@ -8,14 +8,16 @@
 #include <memory>
 #include <vector>
 
+#include "behaviour/population.h"
+#include "behaviour/tumbit_setup.h"
+#include "commands/start_up.h"
+#include "core/genome.h"
 #include "core/graph_history.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/tumbit_setup.h"
 #include "dialogs/gene_viewer_dialog.h"
 #include "dialogs/graph_dialog.h"
 #include "dialogs/scorebox_dialog.h"
-#include "genetics/genome.h"
+#include "genetics/colony_setup.h"
 
 namespace tumbits {
 namespace {

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/population.h"
+#include "behaviour/population.h"
 #include "core/windrose.h"
 #include "dialog_test_support.h"
+#include "genetics/colony_setup.h"
 
 namespace tumbits {
 namespace {

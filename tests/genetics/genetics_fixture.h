@@ -5,11 +5,11 @@
 #include <cstring>
 #include <memory>
 
+#include "behaviour/tumbit_setup.h"
+#include "core/genome.h"
 #include "core/model.h"
 #include "core/model_fixture.h"
-#include "core/tumbit_setup.h"
 #include "core/windrose.h"
-#include "genetics/genome.h"
 
 namespace tumbits::testing {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/population.h"
+#include "behaviour/population.h"
 #include "genetics_fixture.h"
 
 namespace tumbits {

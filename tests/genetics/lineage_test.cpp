@@ -13,8 +13,9 @@
 #include <new>
 #include <vector>
 
-#include "core/cycle.h"
-#include "core/population.h"
+#include "behaviour/population.h"
+#include "cycle/cycle.h"
+#include "genetics/colony_setup.h"
 #include "genetics/hit_breeding.h"
 #include "genetics/lineage_history.h"
 #include "genetics/operators.h"

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <vector>
 
-#include "core/cycle.h"
-#include "core/population.h"
-#include "core/subsystem_calls.h"
+#include "behaviour/population.h"
+#include "behaviour/sensing.h"
+#include "core/model.h"
+#include "cycle/cycle.h"
+#include "genetics/colony_setup.h"
 #include "genetics/operators.h"
 #include "genetics_fixture.h"
 

@@ -8,9 +8,10 @@
 #include <random>
 #include <string>
 
-#include "core/cycle.h"
+#include "behaviour/population.h"
 #include "core/model.h"
-#include "core/population.h"
+#include "cycle/cycle.h"
+#include "genetics/colony_setup.h"
 #include "persist/after_load.h"
 #include "persist/file_formats.h"
 #include "persist_fixture.h"

@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "core/cycle.h"
+#include "commands/start_up.h"
 #include "core/model.h"
+#include "cycle/cycle.h"
 #include "persist/after_load.h"
 #include "persist/randomize.h"
 

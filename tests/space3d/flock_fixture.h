@@ -3,9 +3,11 @@
 
 #include <memory>
 
+#include "behaviour/population.h"
+#include "behaviour/tumbit_setup.h"
+#include "commands/start_up.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/tumbit_setup.h"
+#include "genetics/colony_setup.h"
 
 namespace tumbits::testing {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/cycle.h"
+#include "cycle/cycle.h"
 #include "flock_fixture.h"
 
 namespace tumbits {

@@ -3,10 +3,10 @@
 #include <QImage>
 #include <QPushButton>
 
+#include "dialogs/artwork.h"
+#include "dialogs/dialog_text.h"
 #include "ui/about_dialog.h"
-#include "ui/artwork.h"
 #include "ui/bitmap_drawing.h"
-#include "ui/dialog_text.h"
 #include "ui/help_viewer.h"
 #include "ui/qt_platform.h"
 

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <functional>
 
-#include "core/cycle.h"
+#include "cycle/cycle.h"
 #include "dialogs/dialog_test_support.h"
 #include "ui/command_ids.h"
 #include "ui/tool_windows.h"

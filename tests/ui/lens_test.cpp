@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "behaviour/behaviour_state.h"
-#include "core/tool_actions.h"
+#include "commands/tool_actions.h"
 #include "ui/lens.h"
 #include "ui/mouse_tools.h"
 #include "ui/tool_cursors.h"
@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/start_up.h"
 #include "core/model.h"
 
 namespace tumbits {

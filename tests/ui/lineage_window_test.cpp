@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/cycle.h"
+#include "cycle/cycle.h"
 #include "dialogs/lineage_dialog.h"
 #include "genetics/lineage.h"
 #include "genetics/lineage_history.h"

@@ -23,8 +23,9 @@
 
 #include "behaviour/world_surface.h"
 #include "ca/cellular_automaton.h"
-#include "core/cycle.h"
+#include "cycle/cycle.h"
 #include "dialogs/individuals_dialog.h"
+#include "commands/start_up.h"
 #include "persist/file_formats.h"
 #include "persist/profile.h"
 #include "persist/settings.h"

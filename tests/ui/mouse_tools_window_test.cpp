@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "behaviour/dragged_motion.h"
+#include "behaviour/population.h"
 #include "behaviour/world_surface.h"
 #include "ca/cellular_automaton.h"
-#include "core/cycle.h"
-#include "core/population.h"
+#include "cycle/cycle.h"
 #include "dialogs/colonies_dialog.h"
 #include "dialogs/individuals_dialog.h"
+#include "genetics/colony_setup.h"
 #include "persist/profile.h"
 #include "ui/command_ids.h"
 #include "ui/lens.h"

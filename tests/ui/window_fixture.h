@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "commands/start_up.h"
 #include "core/model.h"
 #include "persist/profile.h"
 #include "ui/main_window.h"

@@ -1,16 +1,18 @@
-#include "core/cycle.h"
+#include "cycle/cycle.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "ca/ca_commands.h"
+#include "behaviour/population.h"
+#include "behaviour/sensing.h"
+#include "behaviour/tumbit_setup.h"
 #include "ca/cellular_automaton.h"
+#include "commands/ca_commands.h"
+#include "core/graph_history.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/subsystem_calls.h"
-#include "core/tumbit_setup.h"
-#include "model_fixture.h"
+#include "core/model_fixture.h"
+#include "genetics/colony_setup.h"
 
 namespace tumbits {
 namespace {

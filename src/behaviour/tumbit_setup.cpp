@@ -1,14 +1,24 @@
-#include "core/tumbit_setup.h"
+#include "behaviour/tumbit_setup.h"
 
 #include <cmath>
 #include <cstring>
 #include <new>
 
-#include "core/cycle.h"
+#include "behaviour/boid_motion.h"
+#include "behaviour/depth_index.h"
+#include "behaviour/dragged_motion.h"
+#include "behaviour/furniture.h"
+#include "behaviour/population.h"
+#include "behaviour/sensing.h"
+#include "behaviour/sensing_3d.h"
+#include "behaviour/switching_motion.h"
+#include "behaviour/trails.h"
+#include "behaviour/turmite.h"
+#include "behaviour/world_surface.h"
+#include "ca/cellular_automaton.h"
+#include "core/genome.h"
 #include "core/memory_problems.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/subsystem_calls.h"
 #include "core/windrose.h"
 
 namespace tumbits {
@@ -18,12 +28,6 @@ int16_t clampCoordinate(int16_t v, int16_t low, int16_t high) {
   if (v < low) return low;
   if (v > high) return high;
   return v;
-}
-
-void placeAt(Tumbit& t, Point3 p) {
-  t.position = p;
-  t.olderPosition = p;
-  t.movePosition = p;
 }
 
 }  // namespace
@@ -96,37 +100,6 @@ void setWallBounds(Model& m) {
   }
 }
 
-void scatterTumbits(Model& m) {
-  World& w = m.world;
-  rememberPositions(m);
-  if (w.placementGrid == 0) w.placementGrid = kPlacementGrid;
-  const int g = w.placementGrid;
-  for (int i = 0; i < w.population; ++i) {
-    Tumbit& t = m.atOrder(i);
-    eraseBody(m, t);
-    Point3 p;
-    p.x = static_cast<int16_t>((m.rng.below(static_cast<uint16_t>(w.worldWidth)) / g) * g);
-    p.y = static_cast<int16_t>((m.rng.below(static_cast<uint16_t>(w.worldHeight)) / g) * g);
-    p.z = static_cast<int16_t>((m.rng.below(static_cast<uint16_t>(w.worldDepth)) / g) * g);
-    placeAt(t, p);
-    drawBody(m, t);
-    t.velocity = m.rng.randomUnitVector();
-  }
-}
-
-void lineUpTumbits(Model& m) {
-  World& w = m.world;
-  rememberPositions(m);
-  const Point3 corner{w.wallLow.x, w.wallHigh.y,
-                      static_cast<int16_t>((w.wallLow.z + w.wallHigh.z) / 2)};
-  for (int i = 0; i < w.population; ++i) {
-    Tumbit& t = m.atOrder(i);
-    eraseBody(m, t);
-    placeAt(t, corner);
-    drawBody(m, t);
-  }
-}
-
 void clearWorld(Model& m) {
   World& w = m.world;
   fillSurfaceBackground(m);
@@ -143,6 +116,12 @@ void clearWorld(Model& m) {
   w.hitRows = 0;
 }
 
+void clearScreen(Model& m) {
+  clearWorld(m);
+  refurnishWorld(m);
+  m.platform->repaintWindow();
+}
+
 void resetBreedingCounters(Model& m) {
   for (auto& c : m.world.breedingCounters) c = 0;
 }
@@ -154,37 +133,6 @@ void rebuildWorldBuffers(Model& m) {
     rebuildCaBuffers(m);
   } catch (const std::bad_alloc&) {
     throw BlockCreationFailed(BlockKind::Large);
-  }
-}
-
-void resetColonies(Model& m) {
-  for (Colony& c : m.colonies) {
-    c.memberCount = 0;
-    c.cyclesBetweenBreeding = 800;
-    c.death = 3;
-    c.sex = 1;
-    c.mutating = 2;
-    c.zapping = 2;
-    c.transposing = 0;
-    c.thingsToZap = 64;
-    c.boidHitRadius = 1;
-    c.exogamy = 0;
-    c.endogamy = 0;
-    c.preyRecruitment = 0;
-    c.eatFood = 3;
-    c.eatPoison = -2;
-    c.eatWall = -1;
-    c.eatPreyHead = 100;
-    c.eatOther = 0;
-    c.penalty = -20;
-    c.minimumMotion = 100;
-    c.targetEntropy = 20;
-    c.maximumBonus = 0;
-    c.breedingOn = 1;
-    c.averageScore = 0;
-    c.previousAverageScore = 0;
-    c.fitnessSum = 0.0;
-    c.breed = timedBreed;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "ui/dialog_text.h"
+#include "dialogs/dialog_text.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "ui/artwork.h"
+#include "dialogs/artwork.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -26,6 +26,13 @@
 
 namespace tumbits {
 
+// The step every command of the popup but "CA &Off" begins with. Does
+// nothing while the CA runs (false). Otherwise leaves 3D, switches to
+// mode 2, takes the cell buffers into use, selects the rule and re-validates
+// the size, and returns true: the caller then clears the screen before
+// anything else.
+bool turnOn(Model& m);
+
 inline constexpr int kCaOffCommand = 1611;
 inline constexpr int kCaOnCommand = 1612;
 inline constexpr int kTumbitsOnCommand = 1621;

@@ -1,14 +1,18 @@
-#include "core/cycle.h"
+#include "cycle/cycle.h"
 
 #include <cstdlib>
 
 #include "behaviour/furniture.h"
 #include "behaviour/sensing.h"
 #include "behaviour/trails.h"
+#include "behaviour/tumbit_setup.h"
 #include "behaviour/turmite.h"
+#include "behaviour/world_surface.h"
+#include "ca/cellular_automaton.h"
 #include "core/model.h"
-#include "core/subsystem_calls.h"
-#include "core/tumbit_setup.h"
+#include "genetics/hit_breeding.h"
+#include "genetics/timed_breeding.h"
+#include "space3d/neighbour_geometry.h"
 
 namespace tumbits {
 namespace {
@@ -206,12 +210,6 @@ bool runStep(Model& m) {
       runCycle(m);
       return true;
   }
-}
-
-void clearScreen(Model& m) {
-  clearWorld(m);
-  refurnishWorld(m);
-  m.platform->repaintWindow();
 }
 
 }  // namespace tumbits

@@ -1,4 +1,4 @@
-#include "persist/file_commands.h"
+#include "commands/file_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "ca/cellular_automaton.h"
 #include "core/model.h"
 #include "persist/file_formats.h"
+#include "persist/persist_fixture.h"
 #include "persist/randomize.h"
-#include "persist_fixture.h"
 
 namespace tumbits {
 namespace {

@@ -1,8 +1,7 @@
-#include "core/population.h"
+#include "behaviour/population.h"
 
-#include "core/cycle.h"
+#include "behaviour/tumbit_setup.h"
 #include "core/model.h"
-#include "core/subsystem_calls.h"
 
 namespace tumbits {
 namespace {
@@ -112,36 +111,6 @@ void refreshColonyLinks(Model& m, Tumbit& t) {
   t.iconIndex = static_cast<uint8_t>(t.colony * 9 + (k % 9));
   adoptColonyColours(m, t);
   setOtherColonies(t);
-}
-
-void setPopulations(Model& m, uint8_t targets[3]) {
-  World& w = m.world;
-  w.isolated = 0;
-  // A zero target is left at zero: only the World dialog and the randomizer
-  // call this, and both keep the sum within 27.
-  while (targets[0] + targets[1] + targets[2] > kSlots) {
-    for (int c = 0; c < kColonies; ++c) {
-      if (targets[c] > 0) targets[c] = static_cast<uint8_t>(targets[c] - 1);
-    }
-  }
-  if (targets[0] == 0 && targets[1] == 0 && targets[2] == 0) targets[0] = 1;
-
-  for (int c = 0; c < kColonies; ++c) {
-    Colony& col = m.colonies[c];
-    while (col.memberCount > targets[c]) {
-      leavePopulation(m, m.tumbits[col.members[col.memberCount - 1]]);
-    }
-  }
-  for (int c = 0; c < kColonies; ++c) {
-    Colony& col = m.colonies[c];
-    while (col.memberCount < targets[c]) {
-      Tumbit& s = m.tumbits[w.order[w.population]];
-      if (col.memberCount > 0) copyTraits(m, m.tumbits[col.members[col.memberCount - 1]], s);
-      joinColony(m, s, static_cast<uint8_t>(c));
-    }
-  }
-  updateAnyBoidLike(m);
-  for (int i = 0; i < kSlots; ++i) m.tumbits[w.order[i]].orderIndex = static_cast<uint8_t>(i);
 }
 
 void swapOrder(Model& m, Tumbit& a, Tumbit& b) {

@@ -25,12 +25,6 @@ inline constexpr int kFindRadius = 50;
 // load itself again.
 inline constexpr int kReinitialiseDialog = 1;
 
-// The isolation's saved counts; kept beside the World's isolated flag.
-struct ToolState {
-  uint8_t savedPopulation = 0;
-  uint8_t savedMemberCounts[3] = {};
-};
-
 // The nearest active Tumbit strictly closer than radius to the window point,
 // distances not wrapping across the world's edges; the earlier in order wins
 // ties. Beeps when one is found; null when none.

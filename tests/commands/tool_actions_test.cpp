@@ -1,12 +1,13 @@
-#include "core/tool_actions.h"
+#include "commands/tool_actions.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "behaviour/population.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "model_fixture.h"
+#include "core/model_fixture.h"
+#include "genetics/colony_setup.h"
 
 namespace tumbits {
 namespace {

@@ -1,13 +1,13 @@
 // Expression of the genome into turmite tables, boid traits and ranges.
 
-#include "genetics/genome.h"
+#include "core/genome.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "genetics_fixture.h"
+#include "genetics/genetics_fixture.h"
 
 namespace tumbits {
 namespace {

@@ -1,9 +1,9 @@
-#include "persist/file_commands.h"
+#include "commands/file_commands.h"
 
 #include "behaviour/furniture.h"
-#include "core/cycle.h"
+#include "behaviour/tumbit_setup.h"
 #include "core/model.h"
-#include "core/tumbit_setup.h"
+#include "cycle/cycle.h"
 #include "genetics/lineage.h"
 #include "persist/after_load.h"
 #include "persist/file_formats.h"

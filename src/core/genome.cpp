@@ -1,4 +1,4 @@
-#include "genetics/genome.h"
+#include "core/genome.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ca/ca_commands.h"
-#include "ca_fixture.h"
-#include "core/cycle.h"
-#include "recording_platform.h"
+#include "ca/ca_fixture.h"
+#include "ca/recording_platform.h"
+#include "commands/ca_commands.h"
+#include "cycle/cycle.h"
 
 namespace tumbits {
 namespace {

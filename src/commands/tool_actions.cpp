@@ -1,13 +1,13 @@
-#include "core/tool_actions.h"
+#include "commands/tool_actions.h"
 
 #include <cmath>
 
-#include "core/cycle.h"
+#include "behaviour/population.h"
+#include "behaviour/tumbit_setup.h"
+#include "core/genome.h"
 #include "core/model.h"
-#include "core/population.h"
-#include "core/subsystem_calls.h"
-#include "core/tumbit_setup.h"
 #include "core/windrose.h"
+#include "cycle/cycle.h"
 #include "genetics/lineage.h"
 #include "genetics/operators.h"
 

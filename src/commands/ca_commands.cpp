@@ -1,11 +1,13 @@
-#include "ca/ca_commands.h"
+#include "commands/ca_commands.h"
 
 #include <cmath>
 
+#include "behaviour/tumbit_setup.h"
 #include "ca/ca_palette.h"
 #include "ca/cellular_automaton.h"
-#include "core/cycle.h"
-#include "core/tumbit_setup.h"
+#include "core/genome.h"
+#include "core/windrose.h"
+#include "cycle/cycle.h"
 
 namespace tumbits {
 namespace {
@@ -34,6 +36,25 @@ void saveViewAndGoHome(Model& m) {
 }
 
 }  // namespace
+
+bool turnOn(Model& m) {
+  World& w = m.world;
+  if (w.caMode != kCaOff) return false;
+  if (w.threeD) {
+    w.threeD = 0;
+    for (int i = 0; i < w.population; ++i) {
+      Tumbit& t = m.atOrder(i);
+      setTumbitType(m, t);
+      setWindrose(m, t);
+      express(m, t);
+    }
+  }
+  w.caMode = kCaWithTumbits;
+  rebuildWorldBuffers(m);
+  selectRule(m);
+  scaleBy(m, 1.0f);
+  return true;
+}
 
 void caCommandOn(Model& m) {
   switchOn(m);

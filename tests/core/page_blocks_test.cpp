@@ -1,4 +1,4 @@
-#include "behaviour/page_blocks.h"
+#include "core/page_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "commands/start_up.h"
 #include "core/model.h"
 
 namespace tumbits {

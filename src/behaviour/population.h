@@ -9,9 +9,6 @@ struct Model;
 struct Tumbit;
 struct Colony;
 
-// Makes each colony's membership match targets[0..2], adjusting the targets
-// in place (sum at most 27, never all zero).
-void setPopulations(Model& m, uint8_t targets[3]);
 void leavePopulation(Model& m, Tumbit& t);
 // The free slot standing at order position population joins colony c.
 void joinColony(Model& m, Tumbit& t, uint8_t c);

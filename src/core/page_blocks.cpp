@@ -1,4 +1,4 @@
-#include "behaviour/page_blocks.h"
+#include "core/page_blocks.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>

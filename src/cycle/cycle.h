@@ -27,12 +27,4 @@ void runCycle(Model& m);
 // simulation cycle ran.
 bool runStep(Model& m);
 
-// "Clear Screen" on the model: the surface cleared to the background with
-// its trail rings, 3D depth index and hit matrix, then the furniture (food,
-// poison, maze, border) laid again; the platform hears only that its whole
-// picture must be repainted. The cycle runs it itself after a recruitment,
-// as do an emptied colony, an isolation and switching the CA on, wherever
-// they happen: the world never depends on which platform is attached.
-void clearScreen(Model& m);
-
 }  // namespace tumbits

@@ -1,0 +1,63 @@
+#include "commands/start_up.h"
+
+#include <new>
+
+#include "behaviour/furniture.h"
+#include "behaviour/sensing.h"
+#include "behaviour/stereo.h"
+#include "behaviour/tumbit_setup.h"
+#include "behaviour/world_surface.h"
+#include "ca/cellular_automaton.h"
+#include "core/genome.h"
+#include "core/memory_problems.h"
+#include "core/model.h"
+#include "genetics/colony_setup.h"
+
+namespace tumbits {
+
+void setWorldGeometry(Model& m, ScreenMetrics screen) {
+  World& w = m.world;
+  w.clientWidth = static_cast<int16_t>(screen.clientWidth);
+  w.clientHeight = static_cast<int16_t>(screen.clientHeight);
+  w.worldWidth = static_cast<int16_t>((screen.clientWidth / 24) * 24 + 24);
+  w.worldHeight = static_cast<int16_t>((screen.clientHeight / 24) * 24 + 24);
+  w.worldDepth = w.worldHeight;
+  w.maxX = static_cast<int16_t>(w.worldWidth - 1);
+  w.maxY = static_cast<int16_t>(w.worldHeight - 1);
+  w.maxZ = static_cast<int16_t>(w.worldDepth - 1);
+  w.halfWidth = static_cast<int16_t>(w.worldWidth / 2);
+  w.halfHeight = static_cast<int16_t>(w.worldHeight / 2);
+  w.halfDepth = static_cast<int16_t>(w.worldDepth / 2);
+  setProjectionConstants(m);
+  setWallBounds(m);
+}
+
+void startUpModel(Model& m, ScreenMetrics screen, uint16_t seed) {
+  try {
+    setWorldGeometry(m, screen);
+    // The CA's pace in mode 2 follows its size from the first cycle on.
+    updateSlicing(m);
+    rebuildWorldBuffers(m);
+    m.world.seed = seed != 0 ? m.rng.setSeed(seed) : m.rng.seedFromClock();
+    for (int i = 0; i < kSlots; ++i) m.world.order[i] = static_cast<uint8_t>(i);
+    resetColonies(m);
+    refreshEatValues(m);
+    resetTumbits(m);
+    uint8_t targets[3] = {6, 6, 6};
+    setPopulations(m, targets);
+    for (Tumbit& t : m.tumbits) express(m, t);
+  } catch (const std::bad_alloc&) {
+    throw BlockCreationFailed(BlockKind::Large);
+  }
+}
+
+void startUp(Model& m, ScreenMetrics screen, uint16_t seed) {
+  startUpModel(m, screen, seed);
+  // What the main window's creation does next, in its order: the colour
+  // table, a clear world, the furniture.
+  buildBaseColors(m);
+  clearWorld(m);
+  furnishNewWorld(m);
+}
+
+}  // namespace tumbits
