@@ -132,7 +132,8 @@ void declare(CLI::App& app, BatchOptions& o) {
       },
       "N",
       "seed of the random generator, 1..65535 (default: the clock, or 1 before a --load); a "
-      "loaded file's stored seed replaces it",
+      "loaded file's stored seed replaces it. A --randomize roll takes N as its seed where the "
+      "window takes the clock's, so the rolled world's seed is N",
       kCommonGroup);
   app.add_flag("--quiet", o.quiet, "no progress bar")->group(kCommonGroup);
 
@@ -155,16 +156,23 @@ void declare(CLI::App& app, BatchOptions& o) {
       app, "--cycles",
       [&o](const std::string& v) { o.cycles = wholeOrRefuse("--cycles", v, 0, kMaxCount); }, "N",
       "passes of the main loop to run, as the window's Fast speed runs them (default 1000; "
-      "with --breedings, the most to run): a pass is one simulation cycle, in CA mode 2 with "
+      "with --breedings, the cycle limit, default 16384 per ranking asked): a pass is one "
+      "simulation cycle, in CA mode 2 with "
       "a CA slice every few passes; in CA mode 1 a pass is one CA slice and no Tumbit moves",
       kTumbitsGroup);
   addChecked(
       app, "--breedings",
       [&o](const std::string& v) { o.breedings = wholeOrRefuse("--breedings", v, 0, kMaxCount); },
-      "N", "run until the scores have been ranked N times", kTumbitsGroup);
+      "N",
+      "run until the scores have been ranked N times; refused for a world that can never rank "
+      "(every breeding colony empty); a run that reaches its cycle limit first stops there, "
+      "writes its outputs, says so and exits with 4",
+      kTumbitsGroup);
   addPath(app, "--save", o.save, "save the end state as an experiment (.kex) or params (.kl)",
           kTumbitsGroup);
-  addPath(app, "--csv", o.csv, "one row per ranking: breeding number, Green, Red, Blue averages",
+  addPath(app, "--csv", o.csv,
+          "one row per ranking: breeding number, Green, Red, Blue averages (-32001 for a colony "
+          "that was empty at that ranking)",
           kTumbitsGroup);
   addChecked(
       app, "--every",
@@ -233,11 +241,14 @@ void declare(CLI::App& app, BatchOptions& o) {
   app.footer(
       "Prints one summary line:\n"
       "  cycles= seconds= cycles_per_second= seed= breedings= green= red= blue= genes=\n"
+      "  (green, red, blue: the colony means at the last ranking of the run, -32001 for a\n"
+      "  colony that was empty then; the means at the end when the run ranked none)\n"
       "or, for the CA alone:\n"
       "  ca_rule= size= wrap= generations= seconds= generations_per_second=\n"
       "  non_zero_cells= seed=\n\n"
       "Exit status: 0 done, 1 an output file could not be written, 2 usage error,\n"
-      "3 a file to load was refused.");
+      "3 a file to load was refused, 4 a --breedings run reached its cycle limit before\n"
+      "its rankings (its outputs are written).");
 }
 
 // The first option of `group` that was given, or null.

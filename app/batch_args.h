@@ -17,11 +17,19 @@ enum BatchExit : int {
   kBatchOutputNotWritten = kCaBatchOutputNotWritten,
   kBatchUsage = 2,
   kBatchRefusedLoad = kCaBatchRefusedInput,
+  // A --breedings run that reached its cycle limit before its rankings; its
+  // outputs are written all the same.
+  kBatchCycleLimit = 4,
 };
+
+// The default cycle limit of a --breedings run, per ranking asked: a colony
+// that breeds at all is ranked at least every 16383 cycles, a world where
+// none breeds every 1001.
+inline constexpr long kCyclesPerRanking = 16384;
 
 struct BatchOptions {
   uint16_t seed = 0;  // 0: from the clock
-  long cycles = -1;   // -1: 1000, or no limit with --breedings
+  long cycles = -1;   // -1: 1000, or kCyclesPerRanking per ranking with --breedings
   long breedings = -1;
   int width = 1024;
   int height = 768;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,21 @@ using tumbits::Model;
 // Rankings so far, counted from the graph history the cycle keeps.
 long rankings(const Model& m) {
   return m.graph.graphPage * 1000L + m.graph.graphCount;
+}
+
+// The cycle ranks every colony when none breeds, and a breeding colony only
+// while it has members; a world whose every breeding colony is empty never
+// ranks again (hit breeding recruits only into a colony with members), nor
+// does one where the CA runs alone (mode 1: a pass moves no Tumbit).
+bool canRank(const Model& m) {
+  if (m.world.caMode == 1) return false;
+  bool anyBreeding = false;
+  for (const tumbits::Colony& c : m.colonies) {
+    if (!c.breedingOn) continue;
+    anyBreeding = true;
+    if (c.memberCount > 0) return true;
+  }
+  return !anyBreeding;
 }
 
 class Progress {
@@ -110,13 +126,26 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.randomize.empty()) {
-    // A roll normally takes its seed from the clock; here it continues from
-    // the generator so that the run repeats.
-    tumbits::rollWorld(*m, tumbits::randomizeIdFromName(o.randomize),
-                       static_cast<uint16_t>(m->rng.next() | 1));
+    // The window's roll takes its seed from the clock; --seed plays the
+    // clock here, so that distinct seeds roll distinct worlds. Without it
+    // the seed comes from the generator, so that the run still repeats.
+    const uint16_t rollSeed = o.seed != 0 ? o.seed : static_cast<uint16_t>(m->rng.next() | 1);
+    tumbits::rollWorld(*m, tumbits::randomizeIdFromName(o.randomize), rollSeed);
+  }
+  if (o.breedings > 0 && !canRank(*m)) {
+    std::fprintf(stderr,
+                 "tumbits-batch: --breedings %ld: this world never ranks its scores (every "
+                 "colony that breeds is empty, or the CA runs alone)\n",
+                 o.breedings);
+    return tumbits::kBatchUsage;
   }
 
-  const long maxCycles = o.cycles >= 0 ? o.cycles : (o.breedings >= 0 ? -1 : 1000);
+  long maxCycles = o.cycles >= 0 ? o.cycles : 1000;
+  if (o.breedings >= 0 && o.cycles < 0) {
+    maxCycles = o.breedings > LONG_MAX / tumbits::kCyclesPerRanking
+                    ? LONG_MAX
+                    : o.breedings * tumbits::kCyclesPerRanking;
+  }
   const long startRankings = rankings(*m);
   std::vector<std::array<int16_t, 3>> ranked;
   long done = 0;
@@ -127,7 +156,7 @@ int main(int argc, char** argv) {
   for (;;) {
     const long bred = rankings(*m) - startRankings;
     if (o.breedings >= 0 && bred >= o.breedings) break;
-    if (maxCycles >= 0 && done >= maxCycles) break;
+    if (done >= maxCycles) break;
     const long before = rankings(*m);
     tumbits::runStep(*m);
     ++done;
@@ -146,6 +175,13 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   int status = 0;
+  if (o.breedings >= 0 && static_cast<long>(ranked.size()) < o.breedings) {
+    std::fprintf(stderr,
+                 "tumbits-batch: stopped at the cycle limit of %ld cycles after %zu of %ld "
+                 "rankings\n",
+                 maxCycles, ranked.size(), o.breedings);
+    status = tumbits::kBatchCycleLimit;
+  }
   auto refusedOutput = [&](const std::string& path, const std::string& why) {
     std::fprintf(stderr, "tumbits-batch: cannot write %s: %s\n", path.c_str(), why.c_str());
     status = tumbits::kBatchOutputNotWritten;
@@ -199,9 +235,12 @@ int main(int argc, char** argv) {
     if (!lineage->finish(&why)) refusedOutput(o.lineage, why);
   }
 
+  // The last ranking's means: the ranking resets every score, so the means
+  // taken at the end would mostly be of the few cycles since.
   int averages[tumbits::kColonies] = {};
-  for (int c = 0; c < tumbits::kColonies; ++c)
-    averages[c] = tumbits::colonyMeanScore(*m, m->colonies[c]);
+  for (int c = 0; c < tumbits::kColonies; ++c) {
+    averages[c] = ranked.empty() ? tumbits::colonyMeanScore(*m, m->colonies[c]) : ranked.back()[c];
+  }
   // A fingerprint of every active genome: two runs that bred alike print the
   // same value, and it moves whenever a breeding changed any gene.
   uint32_t genes = 2166136261u;

@@ -1,10 +1,11 @@
 #include "batch_plot.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,19 +14,22 @@
 
 #include "core/model.h"
 #include "offscreen_gui.h"
+#include "persist/safe_file.h"
 
 namespace tumbits {
 namespace {
 
 bool savePng(const QImage& img, const std::string& path, std::string* why) {
-  // Written to a temporary file and renamed: a failed write leaves any
-  // earlier picture in place.
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) || !img.save(&file, "PNG") || !file.commit()) {
-    if (why) *why = file.errorString().toStdString();
+  // Encoded in memory, then written as every other file is: Qt's own
+  // writers do not report every failed write (a full disk left an empty
+  // picture), the program's writer checks each one before the rename.
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "PNG")) {
+    if (why) *why = "the picture cannot be encoded as PNG";
     return false;
   }
-  return true;
+  return writeFileReplacing(path, std::string_view(png.constData(), png.size()), why);
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include "ca/ca_cells_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "ca/cellular_automaton.h"
+#include "persist/safe_file.h"
 
 namespace tumbits {
 namespace {
@@ -84,14 +82,13 @@ bool parseCaCells(const std::string& text, CaCellsText& out, std::string& error)
 }
 
 bool readCaCellsFile(const std::string& path, CaCellsText& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
+  std::string text;
+  std::string why;
+  if (!readWholeFile(path, text, &why, kMaxCaCellsBytes)) {
+    error = path + ": " + why;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!parseCaCells(text.str(), out, error)) {
+  if (!parseCaCells(text, out, error)) {
     error = path + ", " + error;
     return false;
   }
@@ -117,18 +114,9 @@ std::string formatCaCells(const Model& m) {
 }
 
 bool writeCaCellsFile(const Model& m, const std::string& path, std::string& error) {
-  const std::string temp = path + ".tmp";
-  const std::string text = formatCaCells(m);
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    error = "cannot write " + temp;
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    error = "cannot write " + path;
+  std::string why;
+  if (!writeFileReplacing(path, formatCaCells(m), &why)) {
+    error = "cannot write " + path + ": " + why;
     return false;
   }
   return true;

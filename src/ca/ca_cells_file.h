@@ -17,16 +17,21 @@ struct CaCellsText {
   std::vector<uint8_t> cells;  // row-major, row 0 (the bottom line) first
 };
 
-// Reads a cells file. On failure returns false with a reason a user can act
-// on in `error` and leaves `out` unspecified.
+// The largest grid written out: 57600 cells of "255 ", a line end for each
+// of its at most 3600 rows, and room to spare. A larger file is refused by
+// its size, before it is read.
+inline constexpr size_t kMaxCaCellsBytes = 256u * 1024u;
+
+// Reads a cells file (at most kMaxCaCellsBytes). On failure returns false with a reason a user can
+// act on in `error` and leaves `out` unspecified.
 bool readCaCellsFile(const std::string& path, CaCellsText& out, std::string& error);
 // Parses cells text (the file's contents).
 bool parseCaCells(const std::string& text, CaCellsText& out, std::string& error);
 
 // The current generation (the input buffer) as cells text.
 std::string formatCaCells(const Model& m);
-// Writes it through a temporary file renamed over `path`, so a failed
-// write never leaves a half-written file in place of a good one.
+// Writes it through writeFileReplacing, so a failed write never leaves a
+// half-written file in place of a good one.
 bool writeCaCellsFile(const Model& m, const std::string& path, std::string& error);
 
 // Puts read cells into the grid: the size becomes the file's (which must be

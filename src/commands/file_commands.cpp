@@ -38,17 +38,19 @@ bool openWorldFile(Model& m, const std::string& path, std::string* why) {
     return false;
   }
   const bool experiment = kind == WorldFileKind::Experiment;
-  const bool loaded = experiment ? loadExperiment(m, path, why) : loadParams(m, path, why);
-  if (loaded) {
-    afterLoad(m);
-    if (experiment) {
-      const LineageScope origin(m, LineageOrigin::Load);
-      noteLineageAll(m, LineageOperator::Genes);
-    }
+  if (!(experiment ? loadExperiment(m, path, why) : loadParams(m, path, why))) {
+    // Nothing more: a rebuild would blank or reseed a running CA, and a
+    // clear would wipe the trails the Tumbits sense.
+    return false;
+  }
+  afterLoad(m);
+  if (experiment) {
+    const LineageScope origin(m, LineageOrigin::Load);
+    noteLineageAll(m, LineageOperator::Genes);
   }
   rebuildWorldAndCa(m, experiment);
   clearScreen(m);
-  return loaded;
+  return true;
 }
 
 bool saveWorldFile(Model& m, const std::string& path, std::string* why) {

@@ -18,10 +18,10 @@ enum class WorldFileKind : uint8_t { Unknown, Params, Experiment };
 WorldFileKind worldFileKind(std::string_view path);
 
 // "Open Params" or "Open Experiment" by the file's extension: the load and,
-// when it is accepted, afterLoad; then, accepted or not, the world buffers
-// and a running CA rebuilt (the CA seeded after params, blanked after an
-// experiment) and the screen cleared. False with a reason when the file was
-// refused; the world then is as it was, only cleared.
+// when it is accepted, afterLoad, the world buffers and a running CA rebuilt
+// (the CA seeded after params, blanked after an experiment) and the screen
+// cleared. False with a reason when the file was refused; the world then is
+// exactly as it was, its surface and CA cells included, as in the window.
 bool openWorldFile(Model& m, const std::string& path, std::string* why = nullptr);
 
 // "Save Params" or "Save Experiment" by the file's extension.

@@ -35,8 +35,9 @@ struct LargePageAllocator {
     return static_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t n) noexcept {
-    const std::size_t align = alignmentFor(n);
-    ::operator delete(p, roundedSize(n, align), std::align_val_t(align));
+    // The unsized form: clang offers the sized one only with
+    // -fsized-deallocation, and the size buys nothing here.
+    ::operator delete(p, std::align_val_t(alignmentFor(n)));
   }
 
   template <class U>

@@ -110,6 +110,12 @@ const char* const kFurnitureNames[11] = {"mazeX",
                                          "poisonPatchHalfWidth",
                                          "poisonPatchHalfHeight"};
 
+// The maze step and the patch half sizes, which bound the work of laying
+// the furniture.
+constexpr bool kFurnitureIsSize[11] = {false, false, true,  false, false, true,
+                                       true,  false, false, true,  true};
+constexpr uint16_t kMaxFurnitureSize = 1024;
+
 int16_t eatValue(const Model& m, int c, int column) {
   const Colony& col = m.colonies[c];
   switch (column) {
@@ -274,7 +280,17 @@ void readParamsBlock(NumberReader& in, FileImage& f) {
     in.u8(t.windrose, w);
     in.u8(t.iq, w);
   }
-  for (int k = 0; k < 11; ++k) in.u(f.furniture[k], kFurnitureNames[k]);
+  for (int k = 0; k < 11; ++k) {
+    // A patch or maze far larger than any world would take seconds to lay
+    // at every load and Clear Screen; the largest a roll makes, in the
+    // largest world, is about 1000.
+    if (in.u(f.furniture[k], kFurnitureNames[k]) && kFurnitureIsSize[k] &&
+        f.furniture[k] > kMaxFurnitureSize) {
+      in.fail("line " + std::to_string(in.line()) + ": " + kFurnitureNames[k] + " is " +
+              std::to_string(f.furniture[k]) + ", but 0 to " + std::to_string(kMaxFurnitureSize) +
+              " are possible");
+    }
+  }
   uint16_t reserved = 0;
   in.u8(f.caWrap, "the CA wrap flag");
   in.u8(f.caStretched, "the stretched CA flag");

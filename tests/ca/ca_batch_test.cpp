@@ -45,6 +45,11 @@ TEST(CaBatchRun, RefusesAFileOfAnotherSize) {
   EXPECT_EQ(runCaBatch(*m, o, sink), kCaBatchRefusedInput);
   o.cellsIn = "/nonexistent-dir/cells.txt";
   EXPECT_EQ(runCaBatch(*m, o, sink), kCaBatchRefusedInput);
+  o.cellsIn = "/dev/zero";
+  EXPECT_EQ(runCaBatch(*m, o, sink), kCaBatchRefusedInput);
+  o.cellsIn.clear();
+  o.cellsOut = "/nonexistent-dir/out.txt";
+  EXPECT_EQ(runCaBatch(*m, o, sink), kCaBatchOutputNotWritten);
   std::fclose(sink);
 }
 

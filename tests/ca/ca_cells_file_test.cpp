@@ -3,7 +3,9 @@
 // in tests/data).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -88,6 +90,60 @@ TEST(CellsText, WritesThroughATemporaryFile) {
   EXPECT_FALSE(std::ifstream(path + ".tmp").good());
   EXPECT_FALSE(writeCaCellsFile(*m, "/nonexistent-dir/cells.txt", error));
   EXPECT_FALSE(readCaCellsFile("/nonexistent-dir/cells.txt", read, error));
+}
+
+// Inputs that must be refused quickly and without reading them whole: the
+// reason names the file and what the system said.
+struct RefusedCellsFile {
+  const char* name;
+  const char* path;  // empty: the test's own file of `bytes` bytes
+  off_t bytes;
+  const char* reason;
+};
+
+class RefusedCells : public ::testing::TestWithParam<RefusedCellsFile> {};
+
+TEST_P(RefusedCells, AreRefusedByTheirSizeOrTheSystemsReason) {
+  const RefusedCellsFile& c = GetParam();
+  std::string path = c.path;
+  if (path.empty()) {
+    // Sparse: a size far beyond any grid, taking no room on the disk.
+    path = ::testing::TempDir() + "ca_cells_" + c.name + ".txt";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("1 2 3 4\n", f);
+    std::fclose(f);
+    ASSERT_EQ(::truncate(path.c_str(), c.bytes), 0);
+  }
+  CaCellsText read;
+  std::string error;
+  EXPECT_FALSE(readCaCellsFile(path, read, error));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  if (std::string(c.path).empty()) std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RefusedCells,
+    ::testing::Values(RefusedCellsFile{"missing", "/nonexistent-dir/cells.txt", 0,
+                                       "No such file or directory"},
+                      RefusedCellsFile{"endless", "/dev/zero", 0, "too large"},
+                      RefusedCellsFile{"folder", "/", 0, "a folder"},
+                      RefusedCellsFile{"huge", "", off_t{96} << 20, "too large"},
+                      RefusedCellsFile{"just_over", "", kMaxCaCellsBytes + 1, "too large"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CellsText, TheLargestGridFitsTheReadLimit) {
+  // 57600 cells of 255 in rows of 16: the widest text the grid can have.
+  std::string row = "255";
+  for (int x = 1; x < kCaMinSide; ++x) row += " 255";
+  std::string text;
+  for (int y = 0; y < kCaCapacity / kCaMinSide; ++y) text += row + "\r\n";
+  EXPECT_LE(text.size(), kMaxCaCellsBytes);
+  CaCellsText parsed;
+  std::string error;
+  ASSERT_TRUE(parseCaCells(text, parsed, error)) << error;
+  EXPECT_EQ(parsed.width * parsed.height, kCaCapacity);
 }
 
 struct GollyCase {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "behaviour/world_surface.h"
 #include "ca/ca_state.h"
 #include "ca/cellular_automaton.h"
+#include "core/cycle.h"
 #include "core/model.h"
+#include "persist/after_load.h"
 #include "persist/file_formats.h"
 #include "persist/persist_fixture.h"
 #include "persist/randomize.h"
@@ -152,6 +156,90 @@ TEST(FileCommands, ASavedExperimentOpensToTheSameWorld) {
   // rolled world had none yet either.
   EXPECT_EQ(t1, t2);
 }
+
+// Everything a run's future depends on: the records and the generator, the
+// surface the Tumbits sense, and the CA's cells.
+std::string runState(const Model& m) {
+  std::string s = testing::portableSnapshot(m);
+  const WorldSurface& surface = m.behaviour.surface;
+  s.append(reinterpret_cast<const char*>(surface.pixels.data()),
+           surface.pixels.size() * sizeof surface.pixels[0]);
+  s.append(reinterpret_cast<const char*>(caInput(m)),
+           static_cast<size_t>(m.world.caWidth) * m.world.caHeight);
+  s += std::to_string(m.ca.automaton.phase);
+  return s;
+}
+
+// A world with the CA running among the Tumbits (mode 2), some cycles on.
+std::unique_ptr<Model> runningCaWorld() {
+  auto m = startedModel(4321);
+  m->world.caMode = 2;
+  rebuildWorldAndCa(*m, false);
+  clearScreen(*m);
+  for (int k = 0; k < 300; ++k) runCycle(*m);
+  return m;
+}
+
+struct RefusedOpen {
+  const char* name;
+  const char* file;
+  // Writes the refused file into the folder, from a saved good one.
+  void (*make)(const std::string& path, const std::string& goodKex, const std::string& goodKl);
+};
+
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+const RefusedOpen kRefusedOpens[] = {
+    {"a_cut_experiment", "cut.kex",
+     [](const std::string& p, const std::string& kex, const std::string&) {
+       writeText(p, kex.substr(0, kex.size() / 2));
+     }},
+    {"a_params_file_naming_slot_30", "slot30.kl",
+     [](const std::string& p, const std::string&, const std::string& kl) {
+       auto lines = testing::splitLines(kl);
+       lines[8] = "30";
+       writeText(p, testing::joinLines(lines));
+     }},
+    {"a_missing_experiment", "missing.kex",
+     [](const std::string&, const std::string&, const std::string&) {}},
+    {"a_folder", "folder.kl",
+     [](const std::string& p, const std::string&, const std::string&) {
+       std::filesystem::create_directory(p);
+     }},
+    {"an_individual", "one.tum",
+     [](const std::string& p, const std::string& kex, const std::string&) { writeText(p, kex); }},
+    {"a_huge_experiment", "huge.kex",
+     [](const std::string& p, const std::string& kex, const std::string&) {
+       writeText(p, kex);
+       std::filesystem::resize_file(p, std::uintmax_t{1} << 30);
+     }},
+};
+
+class RefusedOpenWithTheCaRunning : public ::testing::TestWithParam<RefusedOpen> {};
+
+TEST_P(RefusedOpenWithTheCaRunning, LeavesTheRunAsIfNoLoadWasTried) {
+  TempDir dir;
+  auto tried = runningCaWorld();
+  auto untouched = runningCaWorld();
+  ASSERT_EQ(runState(*tried), runState(*untouched));
+  const std::string path = dir.file(GetParam().file);
+  GetParam().make(path, experimentText(*tried), paramsText(*tried));
+
+  std::string why;
+  EXPECT_FALSE(openWorldFile(*tried, path, &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_TRUE(runState(*tried) == runState(*untouched)) << "the refused load changed the world";
+  for (int k = 0; k < 400; ++k) {
+    runCycle(*tried);
+    runCycle(*untouched);
+  }
+  EXPECT_TRUE(runState(*tried) == runState(*untouched)) << "the runs diverged after " << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedOpenWithTheCaRunning, ::testing::ValuesIn(kRefusedOpens),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tumbits

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -582,6 +583,22 @@ const BadFile kBadFiles[] = {
        l[at.traits + 8 * 3 + 7] = "101";
        return joinLines(l);
      }},
+    // Half sizes that would lay billions of pixels at every Clear Screen.
+    {"a food patch half width of 32767", false,
+     [](std::vector<std::string> l, const testing::ParamsLayout& at) {
+       l[at.furniture + 5] = "32767";
+       return joinLines(l);
+     }},
+    {"a poison patch half height of 1025", false,
+     [](std::vector<std::string> l, const testing::ParamsLayout& at) {
+       l[at.furniture + 10] = "1025";
+       return joinLines(l);
+     }},
+    {"a maze step of 65535", true,
+     [](std::vector<std::string> l, const testing::ParamsLayout& at) {
+       l[at.furniture + 2] = "65535";
+       return joinLines(l);
+     }},
     {"L = 5000", true,
      [](std::vector<std::string> l, const testing::ParamsLayout& at) {
        l[at.end + 9] = "5000";
@@ -621,6 +638,23 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedFile, ::testing::ValuesIn(kBadFiles),
                            }
                            return n;
                          });
+
+TEST(BadFiles, FurnitureUpToTheLargestARollMakesIsTaken) {
+  auto source = startedModel(1234);
+  const auto at = layoutOf(*source);
+  auto lines = splitLines(paramsText(*source));
+  for (int k : {2, 5, 6, 9, 10}) lines[at.furniture + k] = "1024";
+  auto m = startedModel(1);
+  std::string why;
+  ASSERT_TRUE(applyParamsText(*m, joinLines(lines), &why)) << why;
+  EXPECT_EQ(m->world.foodPatchHalfWidth, 1024);
+  EXPECT_EQ(m->world.poisonPatchHalfHeight, 1024);
+  EXPECT_EQ(m->world.mazeStep, 1024);
+  lines[at.furniture + 6] = "1025";
+  EXPECT_FALSE(applyParamsText(*m, joinLines(lines), &why));
+  EXPECT_EQ(why, "line " + std::to_string(at.furniture + 7) +
+                     ": foodPatchHalfHeight is 1025, but 0 to 1024 are possible");
+}
 
 TEST(BadFiles, ReasonsNameTheProblem) {
   auto source = startedModel(1234);
@@ -683,16 +717,26 @@ TEST(Files, AFailedSaveLeavesTheOldFileAndNoTemporary) {
   const std::string path = dir.file("keep.kex");
   ASSERT_TRUE(saveExperiment(*m, path));
   const std::string old = readBytes(path);
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.file("")))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(entries(), std::vector<std::string>{"keep.kex"});
 
-  // The temporary cannot be created: the save fails, the old file stays.
+  // What an earlier, killed save may have left under an obvious temporary
+  // name neither blocks the next save nor is written into.
   std::filesystem::create_directory(path + ".tmp");
   m->world.seed = 4711;
   std::string why;
-  EXPECT_FALSE(saveExperiment(*m, path, &why));
-  EXPECT_FALSE(why.empty());
-  EXPECT_EQ(readBytes(path), old);
+  EXPECT_TRUE(saveExperiment(*m, path, &why)) << why;
+  EXPECT_FALSE(readBytes(path) == old) << "the new file was not written";
+  EXPECT_TRUE(std::filesystem::is_empty(path + ".tmp"));
   std::filesystem::remove(path + ".tmp");
+  // (A temporary that cannot be created at all: the read-only and full
+  // disk cases of safe_file_test.cpp.)
 
   // The target cannot be replaced (it is a folder): nothing is left behind.
   const std::string folder = dir.file("folder.kl");
@@ -703,6 +747,7 @@ TEST(Files, AFailedSaveLeavesTheOldFileAndNoTemporary) {
 
   // A save into a folder that does not exist fails at once.
   EXPECT_FALSE(saveParams(*m, dir.file("nowhere/x.kl"), &why));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"folder.kl", "keep.kex"}));
 }
 
 TEST(Files, ARefusedFileOnDiskLeavesTheWorldAsItWas) {

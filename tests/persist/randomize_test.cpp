@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <string>
 
 #include "core/model.h"
 #include "core/twin_rng.h"
+#include "persist/file_formats.h"
 #include "persist_fixture.h"
 
 namespace tumbits {
@@ -504,6 +507,43 @@ TEST(Randomize, TumbitGenesChangeOnlyGenesAndPositionsOnlyPlaces) {
     EXPECT_EQ(t.position.y % kPlacementGrid, 0);
     EXPECT_EQ(t.movePosition, t.position);
   }
+}
+
+// The generator's step written out again from its definition (rule 30 on
+// 16 bits, the step counter mixed in), for the state after a roll's 46
+// thrown-away draws.
+uint32_t twinStateAfterThrowaway(uint16_t seed) {
+  uint16_t s = seed;
+  uint16_t counter = 0;
+  for (int k = 0; k < 46; ++k) {
+    const uint16_t rol = static_cast<uint16_t>((s << 1) | (s >> 15));
+    const uint16_t ror = static_cast<uint16_t>((s >> 1) | (s << 15));
+    s = static_cast<uint16_t>((s | rol) ^ ror ^ counter);
+    ++counter;
+  }
+  return s;
+}
+
+std::string rolledWorldOf(uint16_t seed) {
+  auto m = startedModel(1234);
+  randomizeWithSeed(*m, kRandomizeEverything, seed);
+  const std::string text = experimentText(*m);
+  return text.substr(text.find('\n') + 1);  // all but the seed line
+}
+
+TEST(Randomize, DistinctSeedsRollDistinctWorldsWhereTheGeneratorCanTellThem) {
+  std::map<std::string, uint16_t> worlds;
+  std::map<uint32_t, uint16_t> states;
+  for (uint16_t seed = 1; seed <= 400; ++seed) {
+    const bool newState = states.emplace(twinStateAfterThrowaway(seed), seed).second;
+    const auto [at, newWorld] = worlds.emplace(rolledWorldOf(seed), seed);
+    // A world of its own exactly when the draws are the seed's own.
+    EXPECT_EQ(newWorld, newState) << "seed " << seed << " and seed " << at->second;
+    if (seed <= 284) {
+      EXPECT_TRUE(newWorld) << "seed " << seed;
+    }
+  }
+  EXPECT_EQ(worlds.size(), 398u);
 }
 
 TEST(Randomize, NamesOfTheHeadlessRolls) {
