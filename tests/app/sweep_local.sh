@@ -12,7 +12,15 @@ mkdir -p "$WORK"
 cd "$WORK"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-complete_runs() { ls runs/*/params.kl 2>/dev/null | wc -l; }
+# A run is complete when all three of its outputs are there (tumbits-batch
+# writes them one after another, so a kill can fall between them).
+complete_runs() {
+  local n=0 d
+  for d in runs/*/; do
+    [ -f "$d/params.kl" ] && [ -f "$d/measures.csv" ] && [ -f "$d/long.csv" ] && n=$((n + 1))
+  done
+  echo "$n"
+}
 
 cat > plan.toml <<'EOF'
 # Two variables of two values, three seeds each: 12 runs.
