@@ -26,7 +26,7 @@
 #include "core/model.h"
 #include "cycle/cycle.h"
 #include "persist/randomize.h"
-#include "persist/safe_file.h"
+#include "core/safe_file.h"
 
 namespace {
 

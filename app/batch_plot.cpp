@@ -14,7 +14,7 @@
 
 #include "core/model.h"
 #include "offscreen_gui.h"
-#include "persist/safe_file.h"
+#include "core/safe_file.h"
 
 namespace tumbits {
 namespace {

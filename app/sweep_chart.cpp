@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "offscreen_gui.h"
-#include "persist/safe_file.h"
+#include "core/safe_file.h"
 #include "sweep_collect.h"
 
 namespace tumbits {

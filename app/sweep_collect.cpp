@@ -6,7 +6,7 @@
 #include <fstream>
 #include <set>
 
-#include "persist/safe_file.h"
+#include "core/safe_file.h"
 #include "sweep_plan.h"
 
 namespace tumbits {

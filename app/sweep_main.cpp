@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "persist/safe_file.h"
+#include "core/safe_file.h"
 #include "sweep_collect.h"
 #include "sweep_plan.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ca/cellular_automaton.h"
-#include "persist/safe_file.h"
+#include "core/safe_file.h"
 
 namespace tumbits {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "persist/safe_file.h"  // fileExists
+#include "core/safe_file.h"  // fileExists
 
 namespace tumbits {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "persist/safe_file.h"
+#include "core/safe_file.h"
 
 namespace tumbits {
 namespace {

@@ -8,7 +8,7 @@
 #include "dialogs/lineage_dialog.h"
 #include "genetics/lineage.h"
 #include "genetics/lineage_history.h"
-#include "persist/safe_file.h"
+#include "core/safe_file.h"
 #include "ui/command_ids.h"
 #include "ui/main_window.h"
 

@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "behaviour/tumbit_setup.h"
 #include "behaviour/world_surface.h"
 #include "ca/ca_state.h"
 #include "ca/cellular_automaton.h"
-#include "core/cycle.h"
 #include "core/model.h"
+#include "cycle/cycle.h"
 #include "persist/after_load.h"
 #include "persist/file_formats.h"
 #include "persist/persist_fixture.h"

@@ -1,7 +1,7 @@
 // Every writer of the library replaces its file whole or not at all: on a
 // full disk, in a read-only folder, onto a device that refuses the bytes,
 // and when two processes save to one path at the same moment.
-#include "persist/safe_file.h"
+#include "core/safe_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
