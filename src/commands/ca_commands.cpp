@@ -172,49 +172,49 @@ void caCommandPalette(Model& m, int palette) {
 }
 
 bool runCaCommand(Model& m, int command, int viewWidth, int viewHeight) {
-  if (command >= kFirstRuleCommand && command < kFirstRuleCommand + kCaRules) {
-    caCommandRule(m, command - kFirstRuleCommand);
+  if (command >= cmd::kRuleFirst && command < cmd::kRuleFirst + kCaRules) {
+    caCommandRule(m, command - cmd::kRuleFirst);
     // 2007 has no menu item: Ctrl+D sends it, and it seeds as well.
-    if (command == kFirstRuleCommand + kLambda) caCommandSeed(m);
+    if (command == cmd::kRuleFirst + kLambda) caCommandSeed(m);
     return true;
   }
-  if (command >= kFirstLambdaCommand && command < kFirstLambdaCommand + 3) {
-    caCommandLambda(m, command - kFirstLambdaCommand + 1);
+  if (command >= cmd::kLowLambda && command < cmd::kLowLambda + 3) {
+    caCommandLambda(m, command - cmd::kLowLambda + 1);
     return true;
   }
-  if (command >= kFirstPaletteCommand && command < kFirstPaletteCommand + 4) {
-    caCommandPalette(m, command - kFirstPaletteCommand);
+  if (command >= cmd::kPaletteFirst && command < cmd::kPaletteFirst + 4) {
+    caCommandPalette(m, command - cmd::kPaletteFirst);
     return true;
   }
   switch (command) {
-    case kCaOffCommand:
+    case cmd::kCaOff:
       caCommandOff(m);
       return true;
-    case kCaOnCommand:
+    case cmd::kCaOn:
       caCommandOn(m);
       return true;
-    case kTumbitsOnCommand:
+    case cmd::kTumbitsOn:
       caCommandTumbitsOn(m);
       return true;
-    case kCaWrapCommand:
+    case cmd::kCaWrap:
       caCommandWrap(m);
       return true;
-    case kStretchCommand:
+    case cmd::kStretchableCa:
       caCommandStretch(m);
       return true;
-    case kSeedCommand:
+    case cmd::kSeedCa:
       caCommandSeed(m);
       return true;
-    case kBlankCommand:
+    case cmd::kBlankCa:
       caCommandBlank(m);
       return true;
-    case kResizeToWindowCommand:
+    case cmd::kResizeCaToWindow:
       caCommandResizeToWindow(m, viewWidth, viewHeight);
       return true;
-    case kLessCellsCommand:
+    case cmd::kLessCells:
       caCommandLessCells(m);
       return true;
-    case kMoreCellsCommand:
+    case cmd::kMoreCells:
       caCommandMoreCells(m);
       return true;
     default:
@@ -230,10 +230,10 @@ CaMenuChecks caMenuChecks(const Model& m) {
   c.tumbitsOn = w.caMode != kCaAlone;
   c.wrap = w.caWrap != 0;
   c.stretched = w.caStretched != 0;
-  c.ruleCommand = kFirstRuleCommand + (w.caRule < kCaRules ? w.caRule : 0);
+  c.ruleCommand = cmd::kRuleFirst + (w.caRule < kCaRules ? w.caRule : 0);
   c.lambdaCommand =
-      kFirstLambdaCommand - 1 + (w.lambdaLevel >= 1 && w.lambdaLevel <= 3 ? w.lambdaLevel : 2);
-  c.paletteCommand = kFirstPaletteCommand + m.ca.automaton.palette;
+      cmd::kLowLambda - 1 + (w.lambdaLevel >= 1 && w.lambdaLevel <= 3 ? w.lambdaLevel : 2);
+  c.paletteCommand = cmd::kPaletteFirst + m.ca.automaton.palette;
   return c;
 }
 

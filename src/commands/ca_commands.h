@@ -22,6 +22,7 @@
 
 #include <cstdint>
 
+#include "commands/command_ids.h"
 #include "core/model.h"
 
 namespace tumbits {
@@ -33,19 +34,6 @@ namespace tumbits {
 // anything else.
 bool turnOn(Model& m);
 
-inline constexpr int kCaOffCommand = 1611;
-inline constexpr int kCaOnCommand = 1612;
-inline constexpr int kTumbitsOnCommand = 1621;
-inline constexpr int kCaWrapCommand = 1622;
-inline constexpr int kStretchCommand = 1623;
-inline constexpr int kSeedCommand = 1624;
-inline constexpr int kBlankCommand = 1625;
-inline constexpr int kResizeToWindowCommand = 1627;
-inline constexpr int kLessCellsCommand = 1628;
-inline constexpr int kMoreCellsCommand = 1629;
-inline constexpr int kFirstPaletteCommand = 1630;  // .. 1633
-inline constexpr int kFirstRuleCommand = 2000;     // .. 2008
-inline constexpr int kFirstLambdaCommand = 2009;   // .. 2011
 
 void caCommandOn(Model& m);
 void caCommandOff(Model& m);

@@ -64,18 +64,18 @@ void releaseDrag(Model& m) {
 void toolLeftClick(Model& m, int tool, int wx, int wy) {
   const LineageScope origin(m, LineageOrigin::Tool);
   World& w = m.world;
-  if (tool != kToolPick && tool != kToolCopy && tool != kToolIsolate && tool != kToolZap &&
-      tool != kToolDrag)
+  if (tool != cmd::kToolPick && tool != cmd::kToolCopy && tool != cmd::kToolIsolate && tool != cmd::kToolZap &&
+      tool != cmd::kToolDrag)
     return;
   Tumbit* found = findTumbit(m, wx, wy, kFindRadius);
   if (!found) {
     w.individualsScope = 0;
-    if (tool == kToolDrag && !w.dragHolding) startHold(m, m.tumbits[w.selectedTumbit]);
+    if (tool == cmd::kToolDrag && !w.dragHolding) startHold(m, m.tumbits[w.selectedTumbit]);
     return;
   }
   Tumbit& t = *found;
   w.individualsScope = 2;
-  if (tool == kToolDrag) {
+  if (tool == cmd::kToolDrag) {
     if (!w.dragHolding) {
       startHold(m, t);
     } else if (t.slot != w.selectedTumbit) {
@@ -89,7 +89,7 @@ void toolLeftClick(Model& m, int tool, int wx, int wy) {
   }
   w.editedColony = t.colony;
 
-  if (tool == kToolCopy && t.colony < kColonies) {
+  if (tool == cmd::kToolCopy && t.colony < kColonies) {
     const Colony& c = m.colonies[t.colony];
     for (int k = 0; k < c.memberCount; ++k) {
       Tumbit& member = m.tumbits[c.members[k]];
@@ -98,7 +98,7 @@ void toolLeftClick(Model& m, int tool, int wx, int wy) {
       express(m, member);
     }
   }
-  if (tool == kToolIsolate && !w.isolated) {
+  if (tool == cmd::kToolIsolate && !w.isolated) {
     swapOrder(m, t, m.atOrder(0));
     ToolState& s = m.tools;
     s.savedPopulation = w.population;
@@ -110,7 +110,7 @@ void toolLeftClick(Model& m, int tool, int wx, int wy) {
     w.isolated = 1;
     clearScreen(m);
   }
-  if (tool == kToolZap) {
+  if (tool == cmd::kToolZap) {
     randomizeGenes(m, t);
     express(m, t);
     noteLineageChange(m, t, LineageOperator::Zap);
@@ -122,7 +122,7 @@ void toolLeftClick(Model& m, int tool, int wx, int wy) {
 void toolRightClick(Model& m, int tool, int wx, int wy) {
   const LineageScope origin(m, LineageOrigin::Tool);
   World& w = m.world;
-  if (tool == kToolIsolate) {
+  if (tool == cmd::kToolIsolate) {
     if (!w.isolated) return;
     const ToolState& s = m.tools;
     for (int c = 0; c < kColonies; ++c) m.colonies[c].memberCount = s.savedMemberCounts[c];
@@ -136,8 +136,8 @@ void toolRightClick(Model& m, int tool, int wx, int wy) {
     w.isolated = 0;
     return;
   }
-  if (tool != kToolCopy && tool != kToolZap && tool != kToolDrag) return;
-  if (tool == kToolDrag) releaseDrag(m);
+  if (tool != cmd::kToolCopy && tool != cmd::kToolZap && tool != cmd::kToolDrag) return;
+  if (tool == cmd::kToolDrag) releaseDrag(m);
   Tumbit* found = findTumbit(m, wx, wy, kFindRadius);
   if (!found) {
     w.individualsScope = 0;
@@ -147,7 +147,7 @@ void toolRightClick(Model& m, int tool, int wx, int wy) {
   w.individualsScope = 1;
   w.selectedTumbit = t.slot;
   w.editedColony = t.colony;
-  if (tool == kToolCopy) {
+  if (tool == cmd::kToolCopy) {
     for (int i = 0; i < w.population; ++i) {
       Tumbit& other = m.atOrder(i);
       if (&other == &t) continue;
@@ -155,7 +155,7 @@ void toolRightClick(Model& m, int tool, int wx, int wy) {
       express(m, other);
     }
   }
-  if (tool == kToolZap) {
+  if (tool == cmd::kToolZap) {
     zap(m, t);
     express(m, t);
   }

@@ -5,20 +5,12 @@
 
 #include <cstdint>
 
+#include "commands/command_ids.h"
+
 namespace tumbits {
 
 struct Model;
 struct Tumbit;
-
-// Menu ids of the tools.
-enum ToolId : int {
-  kToolPick = 120,
-  kToolLens = 121,
-  kToolCopy = 122,
-  kToolIsolate = 123,
-  kToolZap = 124,
-  kToolDrag = 125,
-};
 
 inline constexpr int kFindRadius = 50;
 // Any notification number asks an open Individuals or Colonies dialog to

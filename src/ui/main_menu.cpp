@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "ui/command_ids.h"
+#include "commands/command_ids.h"
 
 namespace tumbits {
 
@@ -91,12 +91,12 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   add(tools, kWhiteBackground, "White Background", true);
   tools->addSeparator();
   QMenu* cursors = addPopup(tools, "&Cursors");
-  add(cursors, kToolPick, "&Pick", true);
-  add(cursors, kToolCopy, "&Copy", true);
-  add(cursors, kToolIsolate, "&Isolate", true);
-  add(cursors, kToolZap, "&Zap", true);
-  add(cursors, kToolDrag, "&Drag", true);
-  add(cursors, kToolLens, "&Lens", true);
+  add(cursors, cmd::kToolPick, "&Pick", true);
+  add(cursors, cmd::kToolCopy, "&Copy", true);
+  add(cursors, cmd::kToolIsolate, "&Isolate", true);
+  add(cursors, cmd::kToolZap, "&Zap", true);
+  add(cursors, cmd::kToolDrag, "&Drag", true);
+  add(cursors, cmd::kToolLens, "&Lens", true);
   add(tools, kLensOn, "Lens O&n", true);
   add(tools, kLensOff, "Lens &Off", true);
   QMenu* lens = addPopup(tools, "&Lens Properties");

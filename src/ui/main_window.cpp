@@ -26,7 +26,7 @@
 #include "persist/file_formats.h"
 #include "persist/profile.h"
 #include "persist/settings.h"
-#include "ui/command_ids.h"
+#include "commands/command_ids.h"
 #include "ui/main_menu.h"
 #include "ui/mouse_tools.h"
 #include "ui/qt_platform.h"

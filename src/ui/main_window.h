@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_ids.h"
 #include "commands/start_up.h"
 #include "core/model.h"
 #include "ui/command_dispatcher.h"
@@ -169,7 +170,7 @@ class MainWindow : public QMainWindow {
   HelpViewer* help_ = nullptr;
   std::unique_ptr<LineageHistory> lineage_;
 
-  int currentTool_ = 120;
+  int currentTool_ = cmd::kToolPick;
   bool ctrlPending_ = false;
   int bodySetting_ = -1;
   int lineSetting_ = -1;

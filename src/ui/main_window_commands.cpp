@@ -23,7 +23,7 @@
 #include "dialogs/world_dialog.h"
 #include "persist/after_load.h"
 #include "persist/file_formats.h"
-#include "ui/command_ids.h"
+#include "commands/command_ids.h"
 #include "ui/main_menu.h"
 #include "ui/main_window.h"
 #include "ui/qt_platform.h"

@@ -10,6 +10,8 @@
 #include "genetics/lineage_history.h"
 #include "core/safe_file.h"
 #include "ui/command_ids.h"
+#include "core/safe_file.h"
+#include "commands/command_ids.h"
 #include "ui/main_window.h"
 
 namespace tumbits {

@@ -14,7 +14,7 @@
 #include "dialogs/scorebox_dialog.h"
 #include "persist/settings.h"
 #include "ui/about_dialog.h"
-#include "ui/command_ids.h"
+#include "commands/command_ids.h"
 #include "ui/help_viewer.h"
 #include "ui/main_menu.h"
 #include "ui/main_window.h"

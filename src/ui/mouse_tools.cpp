@@ -7,7 +7,7 @@
 namespace tumbits {
 
 MouseTools::MouseTools(Model& m, Host host)
-    : m_(m), host_(std::move(host)), lens_(host_.lens), tool_(kToolPick) {}
+    : m_(m), host_(std::move(host)), lens_(host_.lens), tool_(cmd::kToolPick) {}
 
 bool MouseTools::chooseTool(int tool) {
   if (!toolAllowed(tool)) return false;
@@ -16,16 +16,16 @@ bool MouseTools::chooseTool(int tool) {
 }
 
 bool MouseTools::toolAllowed(int tool) const {
-  if (tool < kToolPick || tool > kToolDrag) return false;
+  if (tool < cmd::kToolPick || tool > cmd::kToolDrag) return false;
   // Refused while the lens fills the window; once switched off it covers
   // nothing, and the tools are free again until it is switched on.
   if (lens_.fullscreen() && lens_.on()) return false;
-  return tool == kToolPick || !stretched();
+  return tool == cmd::kToolPick || !stretched();
 }
 
 void MouseTools::setTool(int tool) {
   if (host_.setCursor) host_.setCursor(toolCursor(tool));
-  if (tool_ == kToolDrag && tool != kToolDrag) releaseDrag(m_);
+  if (tool_ == cmd::kToolDrag && tool != cmd::kToolDrag) releaseDrag(m_);
   tool_ = tool;
   if (host_.checkTool) host_.checkTool(tool);
 }
@@ -33,7 +33,7 @@ void MouseTools::setTool(int tool) {
 void MouseTools::ensureLensTool() {
   // The lens commands choose their tool themselves, also once the fullscreen
   // lens is showing (the lens commands never run over the stretched CA).
-  if (tool_ != kToolLens) setTool(kToolLens);
+  if (tool_ != cmd::kToolLens) setTool(cmd::kToolLens);
 }
 
 void MouseTools::leaveLensTool() {
@@ -41,7 +41,7 @@ void MouseTools::leaveLensTool() {
   // view by a line) at the next click meant for a Tumbit. Pick is the one
   // tool that is always allowed, also over the stretched CA that switches
   // the lens off on its way.
-  if (tool_ == kToolLens) setTool(kToolPick);
+  if (tool_ == cmd::kToolLens) setTool(cmd::kToolPick);
 }
 
 void MouseTools::lensCheckMarks() {
@@ -61,7 +61,7 @@ void MouseTools::showNewLens(bool wasOn) {
 }
 
 void MouseTools::leftClick(int x, int y) {
-  if (tool_ == kToolLens) {
+  if (tool_ == cmd::kToolLens) {
     // Like the lens commands, the lens stays off over the stretched CA.
     if (stretched()) return;
     const bool wasOn = lens_.on();
@@ -80,7 +80,7 @@ void MouseTools::viewResized() {
 }
 
 void MouseTools::rightClick(int x, int y) {
-  if (tool_ == kToolLens) {
+  if (tool_ == cmd::kToolLens) {
     lensCommand(301);
     return;
   }
@@ -88,10 +88,12 @@ void MouseTools::rightClick(int x, int y) {
 }
 
 bool MouseTools::lensCommand(int id) {
-  if (id != 2727 && id != 301 && (id < 303 || id > 307)) return false;
+  if (id != cmd::kLensOn && id != cmd::kLensOff &&
+      (id < cmd::kSmallerLens || id > cmd::kFinerLensPixels))
+    return false;
   if (stretched()) return true;
   switch (id) {
-    case 2727: {
+    case cmd::kLensOn: {
       const bool wasOn = lens_.on();
       lens_.turnOn();
       lensCheckMarks();
@@ -99,18 +101,18 @@ bool MouseTools::lensCommand(int id) {
       showNewLens(wasOn);
       break;
     }
-    case 301:
+    case cmd::kLensOff:
       lens_.turnOff();
       lensCheckMarks();
       leaveLensTool();
       break;
-    case 303:
+    case cmd::kSmallerLens:
       lens_.smaller();
       break;
-    case 304:
+    case cmd::kBiggerLens:
       lens_.bigger();
       break;
-    case 305:
+    case cmd::kFullscreenLens:
       if (lens_.fullscreen()) {
         lens_.fullscreenOff();
       } else {
@@ -119,10 +121,10 @@ bool MouseTools::lensCommand(int id) {
       }
       lensCheckMarks();
       break;
-    case 306:
+    case cmd::kCoarserLensPixels:
       lens_.coarser();
       break;
-    case 307:
+    case cmd::kFinerLensPixels:
       lens_.finer();
       break;
     default:

@@ -114,15 +114,15 @@ QImage dragImage() {
 
 QImage toolCursorImage(int tool) {
   switch (tool) {
-    case kToolLens:
+    case cmd::kToolLens:
       return lensImage();
-    case kToolCopy:
+    case cmd::kToolCopy:
       return copyImage();
-    case kToolIsolate:
+    case cmd::kToolIsolate:
       return isolateImage();
-    case kToolZap:
+    case cmd::kToolZap:
       return zapImage();
-    case kToolDrag:
+    case cmd::kToolDrag:
       return dragImage();
     default:
       return QImage();
@@ -131,15 +131,15 @@ QImage toolCursorImage(int tool) {
 
 QPoint toolCursorHotSpot(int tool) {
   switch (tool) {
-    case kToolLens:
+    case cmd::kToolLens:
       return QPoint(10, 10);
-    case kToolCopy:
+    case cmd::kToolCopy:
       return QPoint(17, 14);
-    case kToolIsolate:
+    case cmd::kToolIsolate:
       return QPoint(15, 15);
-    case kToolZap:
+    case cmd::kToolZap:
       return QPoint(16, 30);
-    case kToolDrag:
+    case cmd::kToolDrag:
       return QPoint(6, 0);
     default:
       return QPoint(0, 0);

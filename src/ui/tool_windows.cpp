@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "ui/command_ids.h"
+#include "commands/command_ids.h"
 
 namespace tumbits {
 namespace {

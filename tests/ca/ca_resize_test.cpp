@@ -38,17 +38,17 @@ TEST_P(Scaling, MoreAndLessCells) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, Scaling,
-    ::testing::Values(ScaleCase{64, 64, kMoreCellsCommand, 128, 128},
+    ::testing::Values(ScaleCase{64, 64, cmd::kMoreCells, 128, 128},
                       // W > 200: times the square root of 2, then the capacity.
-                      ScaleCase{232, 232, kMoreCellsCommand, 240, 240},
-                      ScaleCase{204, 100, kMoreCellsCommand, 288, 140},
-                      ScaleCase{200, 200, kMoreCellsCommand, 240, 240},
-                      ScaleCase{16, 16, kLessCellsCommand, 16, 16},
+                      ScaleCase{232, 232, cmd::kMoreCells, 240, 240},
+                      ScaleCase{204, 100, cmd::kMoreCells, 288, 140},
+                      ScaleCase{200, 200, cmd::kMoreCells, 240, 240},
+                      ScaleCase{16, 16, cmd::kLessCells, 16, 16},
                       // 240 x 0.7071 = 169.7 -> 169 -> 168.
-                      ScaleCase{240, 240, kLessCellsCommand, 168, 168},
+                      ScaleCase{240, 240, cmd::kLessCells, 168, 168},
                       // 201 wide shrinks by 1/sqrt(2): 142.1 -> 140; 200 wide by half.
-                      ScaleCase{204, 40, kLessCellsCommand, 144, 28},
-                      ScaleCase{200, 40, kLessCellsCommand, 100, 20}));
+                      ScaleCase{204, 40, cmd::kLessCells, 144, 28},
+                      ScaleCase{200, 40, cmd::kLessCells, 100, 20}));
 
 TEST(Scaling, TheWorldLimitsMoreCells) {
   auto m = caModel(300, 190);  // a world of 312 x 192

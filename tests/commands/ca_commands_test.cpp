@@ -191,7 +191,7 @@ TEST_F(CaCommands, UnknownNumbersAreNotCaCommands) {
 TEST_F(CaCommands, IdleLoopStepsEveryThirdCycleOn64x64) {
   caCommandOn(*m);
   ASSERT_EQ(caCyclesPerStep(*m), 1);    // 64 x 64 has three slices
-  runCaCommand(*m, kLessCellsCommand);  // 32 x 32: one slice, three cycles each
+  runCaCommand(*m, cmd::kLessCells);  // 32 x 32: one slice, three cycles each
   ASSERT_EQ(m->world.caWidth, 32);
   ASSERT_EQ(caCyclesPerStep(*m), 3);
   const uint32_t g = m->ca.automaton.generation;

@@ -71,22 +71,22 @@ TEST_F(ToolsTest, ClickNearRightEdgeWrapsPointButNotDistance) {
 
 TEST_F(ToolsTest, PickSelectsAndTellsDialogs) {
   Tumbit& t = at(4, 60, 60);
-  toolLeftClick(*m, kToolPick, 61, 61);
+  toolLeftClick(*m, cmd::kToolPick, 61, 61);
   EXPECT_EQ(m->world.selectedTumbit, t.slot);
   EXPECT_EQ(m->world.editedColony, t.colony);
   EXPECT_EQ(m->world.individualsScope, 2);
   EXPECT_EQ(platform.clicks, 1);
   EXPECT_EQ(platform.dialogNotes, 2);
-  toolLeftClick(*m, kToolPick, 5, 5);
+  toolLeftClick(*m, cmd::kToolPick, 5, 5);
   EXPECT_EQ(m->world.individualsScope, 0);
 }
 
 TEST_F(ToolsTest, IsolateAndRelease) {
   Tumbit& t = at(7, 60, 60);
   const uint8_t pop = m->world.population;
-  toolRightClick(*m, kToolIsolate, 61, 61);  // not isolated: nothing
+  toolRightClick(*m, cmd::kToolIsolate, 61, 61);  // not isolated: nothing
   EXPECT_EQ(m->world.population, pop);
-  toolLeftClick(*m, kToolIsolate, 61, 61);
+  toolLeftClick(*m, cmd::kToolIsolate, 61, 61);
   EXPECT_EQ(m->world.isolated, 1);
   EXPECT_EQ(m->world.population, 1);
   EXPECT_EQ(m->world.order[0], t.slot);
@@ -95,10 +95,10 @@ TEST_F(ToolsTest, IsolateAndRelease) {
   // Isolate while isolated only selects.
   Tumbit& other = at(0, 60, 60);
   (void)other;
-  toolLeftClick(*m, kToolIsolate, 61, 61);
+  toolLeftClick(*m, cmd::kToolIsolate, 61, 61);
   EXPECT_EQ(m->world.population, 1);
   EXPECT_EQ(platform.clears, 1);
-  toolRightClick(*m, kToolIsolate, 0, 0);
+  toolRightClick(*m, cmd::kToolIsolate, 0, 0);
   EXPECT_EQ(m->world.isolated, 0);
   EXPECT_EQ(m->world.population, pop);
   for (const Colony& c : m->colonies) EXPECT_EQ(c.memberCount, 6);
@@ -112,14 +112,14 @@ TEST_F(ToolsTest, CopyOnOneMemberColonyChangesNothing) {
   lone.position = {60, 60, 0};
   uint8_t before[kSlots][kGenomeBytes];
   for (int i = 0; i < kSlots; ++i) std::memcpy(before[i], m->tumbits[i].genome, kGenomeBytes);
-  toolLeftClick(*m, kToolCopy, 60, 60);
+  toolLeftClick(*m, cmd::kToolCopy, 60, 60);
   for (int i = 0; i < kSlots; ++i)
     EXPECT_EQ(std::memcmp(before[i], m->tumbits[i].genome, kGenomeBytes), 0) << i;
 }
 
 TEST_F(ToolsTest, CopySpreadsGenesThroughTheColony) {
   Tumbit& t = at(0, 60, 60);
-  toolLeftClick(*m, kToolCopy, 60, 60);
+  toolLeftClick(*m, cmd::kToolCopy, 60, 60);
   const Colony& c = m->colonies[t.colony];
   for (int k = 0; k < c.memberCount; ++k) {
     const Tumbit& member = m->tumbits[c.members[k]];
@@ -129,7 +129,7 @@ TEST_F(ToolsTest, CopySpreadsGenesThroughTheColony) {
 
 TEST_F(ToolsTest, DragOnEmptyGroundHoldsTheSelectedAndReleases) {
   m->world.selectedTumbit = m->atOrder(2).slot;
-  toolLeftClick(*m, kToolDrag, 5, 5);
+  toolLeftClick(*m, cmd::kToolDrag, 5, 5);
   EXPECT_EQ(m->world.dragHolding, 1);
   const Tumbit& held = m->tumbits[m->world.selectedTumbit];
   const TumbitFn dragMove = held.move;

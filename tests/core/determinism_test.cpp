@@ -323,9 +323,9 @@ TEST(LineageRecord, HitBreedingRecruitmentAndTheToolsRunAsWithoutIt) {
         const Tumbit& t = m->atOrder(0);
         const int wx = t.position.x - m->world.viewOriginX;
         const int wy = t.position.y - m->world.viewOriginY;
-        toolLeftClick(*m, kToolCopy, wx, wy);
-        toolRightClick(*m, kToolZap, wx, wy);
-        toolLeftClick(*m, kToolZap, wx, wy);
+        toolLeftClick(*m, cmd::kToolCopy, wx, wy);
+        toolRightClick(*m, cmd::kToolZap, wx, wy);
+        toolLeftClick(*m, cmd::kToolZap, wx, wy);
       }
       if (recordOn) EXPECT_TRUE(history.take(*lineage(*m)));
     }

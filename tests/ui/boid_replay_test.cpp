@@ -17,7 +17,7 @@
 
 #include "cycle/cycle.h"
 #include "dialogs/dialog_test_support.h"
-#include "ui/command_ids.h"
+#include "commands/command_ids.h"
 #include "ui/tool_windows.h"
 #include "ui/world_view.h"
 #include "window_fixture.h"

@@ -185,7 +185,7 @@ TEST(Lens, UnsplitCopyIsTheNearestPixelStretchForEverySizeAndPixel) {
 }
 
 TEST(ToolCursors, ShapesAndHotSpots) {
-  for (int tool = kToolLens; tool <= kToolDrag; ++tool) {
+  for (int tool = cmd::kToolLens; tool <= cmd::kToolDrag; ++tool) {
     const QImage img = toolCursorImage(tool);
     ASSERT_EQ(img.size(), QSize(32, 32)) << tool;
     int black = 0, white = 0;
@@ -199,8 +199,8 @@ TEST(ToolCursors, ShapesAndHotSpots) {
     EXPECT_GT(black, 20) << tool;
     EXPECT_GT(white, 20) << tool;
   }
-  EXPECT_EQ(toolCursorHotSpot(kToolZap), QPoint(16, 30));
-  EXPECT_EQ(toolCursorHotSpot(kToolDrag), QPoint(6, 0));
+  EXPECT_EQ(toolCursorHotSpot(cmd::kToolZap), QPoint(16, 30));
+  EXPECT_EQ(toolCursorHotSpot(cmd::kToolDrag), QPoint(6, 0));
 }
 
 TEST(MouseTools, RefusalsAndDragRelease) {
@@ -211,22 +211,22 @@ TEST(MouseTools, RefusalsAndDragRelease) {
   int checked = 0;
   MouseTools tools(m, {nullptr, [&](int t) { checked = t; }, nullptr, nullptr,
                        [&] { return stretched; }, v.host()});
-  EXPECT_TRUE(tools.chooseTool(kToolDrag));
-  toolLeftClick(m, kToolDrag, 1, 1);
+  EXPECT_TRUE(tools.chooseTool(cmd::kToolDrag));
+  toolLeftClick(m, cmd::kToolDrag, 1, 1);
   EXPECT_EQ(m.world.dragHolding, 1);
   // Choosing Copy while dragging releases the held Tumbit.
-  EXPECT_TRUE(tools.chooseTool(kToolCopy));
+  EXPECT_TRUE(tools.chooseTool(cmd::kToolCopy));
   EXPECT_EQ(m.world.dragHolding, 0);
-  EXPECT_EQ(checked, kToolCopy);
+  EXPECT_EQ(checked, cmd::kToolCopy);
   stretched = true;
-  EXPECT_FALSE(tools.chooseTool(kToolZap));
-  EXPECT_TRUE(tools.chooseTool(kToolPick));
+  EXPECT_FALSE(tools.chooseTool(cmd::kToolZap));
+  EXPECT_TRUE(tools.chooseTool(cmd::kToolPick));
   stretched = false;
   tools.lensCommand(305);  // fullscreen lens: the Lens tool, and no other
-  EXPECT_EQ(tools.currentTool(), kToolLens);
-  EXPECT_FALSE(tools.chooseTool(kToolPick));
+  EXPECT_EQ(tools.currentTool(), cmd::kToolLens);
+  EXPECT_FALSE(tools.chooseTool(cmd::kToolPick));
   tools.lensCommand(305);
-  EXPECT_TRUE(tools.chooseTool(kToolPick));
+  EXPECT_TRUE(tools.chooseTool(cmd::kToolPick));
 }
 
 }  // namespace

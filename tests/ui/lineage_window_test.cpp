@@ -13,7 +13,7 @@
 #include "dialogs/lineage_dialog.h"
 #include "genetics/lineage.h"
 #include "genetics/lineage_history.h"
-#include "ui/command_ids.h"
+#include "commands/command_ids.h"
 #include "ui/main_menu.h"
 #include "ui/world_view.h"
 #include "window_fixture.h"

@@ -22,7 +22,7 @@
 #include "dialogs/individuals_dialog.h"
 #include "genetics/colony_setup.h"
 #include "persist/profile.h"
-#include "ui/command_ids.h"
+#include "commands/command_ids.h"
 #include "ui/lens.h"
 #include "ui/main_menu.h"
 #include "ui/main_window.h"

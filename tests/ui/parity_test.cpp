@@ -34,7 +34,7 @@
 #include "cycle/cycle.h"
 #include "genetics/colony_setup.h"
 #include "persist/file_formats.h"
-#include "ui/command_ids.h"
+#include "commands/command_ids.h"
 #include "ui/run_control.h"
 #include "ui/world_view.h"
 #include "window_fixture.h"
@@ -138,11 +138,11 @@ const ParityCase kCases[] = {
     {"RecruitingBoids", 21, recruitingBoids, {}, false, 1200, 40, membersMoved},
     {"ColonyEmpties", 25, lastRedMember, {}, false, 1500, 40, redEmptied},
     {"Isolated", 25, turmites, {}, true, 900, 30, oneLeft},
-    {"CaWithTumbits", 27, turmites, {kCaOnCommand, kSeedCommand}, false, 600, 25, caStepped},
+    {"CaWithTumbits", 27, turmites, {cmd::kCaOn, cmd::kSeedCa}, false, 600, 25, caStepped},
     {"CaAlone",
      29,
      turmites,
-     {kCaOnCommand, kSeedCommand, kTumbitsOnCommand},
+     {cmd::kCaOn, cmd::kSeedCa, cmd::kTumbitsOn},
      false,
      300,
      20,
@@ -240,7 +240,7 @@ TEST_P(Parity, WindowAndBatchEndAlike) {
   ASSERT_TRUE(openWorldFile(*loaded, start.toStdString()));
   for (int id : c.caCommands) runCaCommand(*loaded, id);
   for (int i = 0; i < c.fastPasses; ++i) runStep(*batch);
-  if (c.isolate) toolLeftClick(*batch, kToolIsolate, isolatedAt.x(), isolatedAt.y());
+  if (c.isolate) toolLeftClick(*batch, cmd::kToolIsolate, isolatedAt.x(), isolatedAt.y());
   for (int i = 0; i < c.singleSteps; ++i) runStep(*batch);
   EXPECT_TRUE(c.happened(*loaded, *batch)) << "the world did not meet its event";
   const QString batchFile = files.filePath("batch.kex");

@@ -1,6 +1,7 @@
 #pragma once
-// The command vocabulary of the program. Menu items, Ctrl keys, dialogs and
-// the simulation send these numbers to the main window's dispatcher.
+// The command vocabulary of the program, its one home. Menu items, Ctrl
+// keys and dialogs send these numbers to the main window's dispatcher; the
+// model-side commands (CA, tools, files) take the same numbers.
 
 namespace tumbits::cmd {
 
