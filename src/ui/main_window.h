@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "commands/command_ids.h"
+#include "commands/key_commands.h"
 #include "commands/start_up.h"
 #include "core/model.h"
 #include "ui/command_dispatcher.h"
@@ -89,10 +90,10 @@ class MainWindow : public QMainWindow {
   int currentTool() const { return currentTool_; }
   bool ctrlPending() const { return ctrlPending_; }
   // The Ctrl+letter cycles (first use gives 0).
-  int bodySetting() const { return bodySetting_; }
-  int lineSetting() const { return lineSetting_; }
-  int nodeSetting() const { return nodeSetting_; }
-  int typeSetting() const { return typeSetting_; }
+  int bodySetting() const { return keys_.body; }
+  int lineSetting() const { return keys_.line; }
+  int nodeSetting() const { return keys_.node; }
+  int typeSetting() const { return keys_.type; }
 
   // The exit sequence (E&xit, the close button, shutdown). False when the
   // user chose Cancel; the program goes on.
@@ -172,11 +173,7 @@ class MainWindow : public QMainWindow {
 
   int currentTool_ = cmd::kToolPick;
   bool ctrlPending_ = false;
-  int bodySetting_ = -1;
-  int lineSetting_ = -1;
-  int nodeSetting_ = -1;
-  int typeSetting_ = -1;
-  bool soundToggled_ = false;
+  CtrlKeySettings keys_;
   bool exited_ = false;
   bool exiting_ = false;
 };

@@ -12,7 +12,9 @@
 #include "ca/ca_palette.h"
 #include "ca/cellular_automaton.h"
 #include "commands/ca_commands.h"
+#include "commands/command_ids.h"
 #include "commands/file_commands.h"
+#include "commands/key_commands.h"
 #include "core/genome.h"
 #include "core/model.h"
 #include "cycle/cycle.h"
@@ -23,7 +25,6 @@
 #include "dialogs/world_dialog.h"
 #include "persist/after_load.h"
 #include "persist/file_formats.h"
-#include "commands/command_ids.h"
 #include "ui/main_menu.h"
 #include "ui/main_window.h"
 #include "ui/qt_platform.h"
@@ -267,62 +268,8 @@ void MainWindow::setCurrentTool(int tool) {
 }
 
 void MainWindow::ctrlKey(int key) {
-  World& w = m_.world;
-  auto forActive = [this](auto f) {
-    for (int i = 0; i < m_.world.population; ++i) f(m_.atOrder(i));
-  };
-  switch (key) {
-    case Qt::Key_B:
-      // No Body and Single Body; Body Trail is never reached from the keys.
-      bodySetting_ = (bodySetting_ + 1) % 2;
-      forActive([this](Tumbit& t) { t.bodyIcon = static_cast<uint8_t>(bodySetting_); });
-      break;
-    case Qt::Key_D:
-      caCommandRule(m_, kLambda);
-      caCommandSeed(m_);
-      syncMenuChecks();
-      break;
-    case Qt::Key_G:
-      dispatch(cmd::kRandomizeGenes);
-      break;
-    case Qt::Key_L:
-      lineSetting_ = (lineSetting_ + 1) % (w.threeD ? 5 : 2);
-      forActive([this](Tumbit& t) { t.trailLines = static_cast<uint8_t>(lineSetting_); });
-      break;
-    case Qt::Key_N:
-      // Dot, Small and Medium Squares; never Large Squares.
-      nodeSetting_ = (nodeSetting_ + 1) % 3;
-      forActive([this](Tumbit& t) { t.trailNodes = static_cast<uint8_t>(nodeSetting_); });
-      break;
-    case Qt::Key_O:
-      if (!w.threeD) break;
-      w.stereoView = w.stereoView ? 0 : 1;
-      if (w.stereoView) w.wrapped = 0;
-      clearScreen();
-      break;
-    case Qt::Key_S:
-      // Eating and Breeding Sounds, or none; the profile is not written.
-      w.soundFlag = soundToggled_ ? 3 : 0;
-      soundToggled_ = !soundToggled_;
-      break;
-    case Qt::Key_T:
-      typeSetting_ = (typeSetting_ + 1) % 6;
-      forActive([this](Tumbit& t) {
-        if (t.tumbitType == typeSetting_) return;
-        t.tumbitType = static_cast<uint8_t>(typeSetting_);
-        setTumbitType(m_, t);
-        express(m_, t);
-      });
-      break;
-    case Qt::Key_V:
-      dispatch(cmd::kRandomizeEverything);
-      break;
-    case Qt::Key_Z:
-      dispatch(cmd::kClearScreen);
-      break;
-    default:
-      break;
-  }
+  const int then = ctrlKeyCommand(m_, keys_, static_cast<char>('A' + (key - Qt::Key_A)));
+  if (then != 0) dispatch(then);
 }
 
 }  // namespace tumbits
