@@ -24,9 +24,13 @@
 #include "core/graph_history.h"
 #include "core/memory_problems.h"
 #include "core/model.h"
+#include "core/safe_file.h"
 #include "cycle/cycle.h"
 #include "persist/randomize.h"
+<<<<<<< HEAD
 #include "core/safe_file.h"
+=======
+>>>>>>> 011c08b (Safe file writing moves to core: the CA's cells file writes through it too, and the CA sits below persist)
 
 namespace {
 

@@ -13,8 +13,12 @@
 #include <memory>
 
 #include "core/model.h"
-#include "offscreen_gui.h"
 #include "core/safe_file.h"
+#include "offscreen_gui.h"
+<<<<<<< HEAD
+#include "core/safe_file.h"
+=======
+>>>>>>> 011c08b (Safe file writing moves to core: the CA's cells file writes through it too, and the CA sits below persist)
 
 namespace tumbits {
 namespace {

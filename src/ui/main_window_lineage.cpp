@@ -5,13 +5,11 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "commands/command_ids.h"
+#include "core/safe_file.h"
 #include "dialogs/lineage_dialog.h"
 #include "genetics/lineage.h"
 #include "genetics/lineage_history.h"
-#include "core/safe_file.h"
-#include "ui/command_ids.h"
-#include "core/safe_file.h"
-#include "commands/command_ids.h"
 #include "ui/main_window.h"
 
 namespace tumbits {

@@ -18,9 +18,9 @@
 #include "ca/cellular_automaton.h"
 #include "core/model.h"
 #include "persist/file_formats.h"
+#include "persist/persist_fixture.h"
 #include "persist/profile.h"
-#include "persist_fixture.h"
-#include "scratch_disk.h"
+#include "persist/scratch_disk.h"
 
 namespace tumbits {
 namespace {
