@@ -24,59 +24,57 @@
 #include "core/graph_history.h"
 #include "core/memory_problems.h"
 #include "core/model.h"
-#include "core/safe_file.h"
 #include "cycle/cycle.h"
 #include "persist/randomize.h"
-<<<<<<< HEAD
-=======
->>>>>>> 011c08b (Safe file writing moves to core: the CA's cells file writes through it too, and the CA sits below persist)
+#include "core/safe_file.h"
 
-    namespace {
-  using tumbits::Model;
+namespace {
 
-  // Rankings so far, counted from the graph history the cycle keeps.
-  long rankings(const Model& m) {
-    return m.graph.graphPage * 1000L + m.graph.graphCount;
+using tumbits::Model;
+
+// Rankings so far, counted from the graph history the cycle keeps.
+long rankings(const Model& m) {
+  return m.graph.graphPage * 1000L + m.graph.graphCount;
+}
+
+// The cycle ranks every colony when none breeds, and a breeding colony only
+// while it has members; a world whose every breeding colony is empty never
+// ranks again (hit breeding recruits only into a colony with members), nor
+// does one where the CA runs alone (mode 1: a pass moves no Tumbit).
+bool canRank(const Model& m) {
+  if (m.world.caMode == 1) return false;
+  bool anyBreeding = false;
+  for (const tumbits::Colony& c : m.colonies) {
+    if (!c.breedingOn) continue;
+    anyBreeding = true;
+    if (c.memberCount > 0) return true;
+  }
+  return !anyBreeding;
+}
+
+class Progress {
+ public:
+  Progress(bool show, long total)
+      : show_(show && isatty(STDERR_FILENO) && total > 0), total_(total) {}
+  void update(long done) {
+    if (!show_) return;
+    const int percent = static_cast<int>(done * 100 / total_);
+    if (percent == last_) return;
+    last_ = percent;
+    const int filled = percent * 40 / 100;
+    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled,
+                 "========================================", 40 - filled, "", percent);
+    std::fflush(stderr);
+  }
+  ~Progress() {
+    if (show_) std::fprintf(stderr, "\r%*s\r", 50, "");
   }
 
-  // The cycle ranks every colony when none breeds, and a breeding colony only
-  // while it has members; a world whose every breeding colony is empty never
-  // ranks again (hit breeding recruits only into a colony with members), nor
-  // does one where the CA runs alone (mode 1: a pass moves no Tumbit).
-  bool canRank(const Model& m) {
-    if (m.world.caMode == 1) return false;
-    bool anyBreeding = false;
-    for (const tumbits::Colony& c : m.colonies) {
-      if (!c.breedingOn) continue;
-      anyBreeding = true;
-      if (c.memberCount > 0) return true;
-    }
-    return !anyBreeding;
-  }
-
-  class Progress {
-   public:
-    Progress(bool show, long total)
-        : show_(show && isatty(STDERR_FILENO) && total > 0), total_(total) {}
-    void update(long done) {
-      if (!show_) return;
-      const int percent = static_cast<int>(done * 100 / total_);
-      if (percent == last_) return;
-      last_ = percent;
-      const int filled = percent * 40 / 100;
-      std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled,
-                   "========================================", 40 - filled, "", percent);
-      std::fflush(stderr);
-    }
-    ~Progress() {
-      if (show_) std::fprintf(stderr, "\r%*s\r", 50, "");
-    }
-
-   private:
-    bool show_;
-    long total_;
-    int last_ = -1;
-  };
+ private:
+  bool show_;
+  long total_;
+  int last_ = -1;
+};
 
 }  // namespace
 

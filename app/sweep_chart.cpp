@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/safe_file.h"
 #include "offscreen_gui.h"
+#include "core/safe_file.h"
 #include "sweep_collect.h"
 
 namespace tumbits {
