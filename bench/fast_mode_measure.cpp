@@ -1,15 +1,19 @@
 // Frames presented and cycles run per second by the real main window in the
 // Fast speed. Run it on a display (or under Xvfb) and compare the cycle rate
 // with tumbits-batch on the same world:
-//   measure_fast_mode [seconds] [experiment.kex]
-//   tumbits-batch --seed 7 --screen 1024x768 --cycles N
-// Without an experiment it measures the start world of seed 7 on a
-// 1024 x 768 screen, as tumbits-batch --seed 7 builds it.
+//   measure_fast_mode [seconds] [experiment.kex] [WxH] [nopaint]
+//   tumbits-batch --seed 7 --screen WxH --cycles N
+// Without an experiment it measures the start world of seed 7, as
+// tumbits-batch --seed 7 builds it. WxH is the screen the world is sized from
+// (default 1024x768); the window then fills that screen, so give Xvfb a
+// screen of that size. "nopaint" runs the cycles alone, for seeing what
+// presenting costs.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -26,8 +30,26 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
-  const QString experiment = argc > 2 ? QFileInfo(argv[2]).absoluteFilePath() : QString();
+  double seconds = 5.0;
+  QString experiment;
+  int screenWidth = 1024;
+  int screenHeight = 768;
+  bool paint = true;
+  for (int i = 1; i < argc; ++i) {
+    const QString a = argv[i];
+    const QStringList wh = a.split('x');
+    if (a == "nopaint") {
+      paint = false;
+    } else if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0) {
+      screenWidth = wh[0].toInt();
+      screenHeight = wh[1].toInt();
+    } else if (a.toDouble() > 0) {
+      seconds = a.toDouble();
+    } else {
+      experiment = QFileInfo(a).absoluteFilePath();
+    }
+  }
+  const bool defaultScreen = screenWidth == 1024 && screenHeight == 768;
 
   // Work in a scratch directory: ACTIVE.KEX and start.kl stay out of the way.
   QTemporaryDir dir;
@@ -39,29 +61,40 @@ int main(int argc, char** argv) {
   auto model = std::make_unique<tumbits::Model>();
   tumbits::MemoryProfile profile;
   tumbits::MainWindowOptions options;
-  options.screen = tumbits::ScreenMetrics{1024, 768};
+  options.screen = tumbits::ScreenMetrics{screenWidth, screenHeight};
   options.seed = 7;
   options.profile = &profile;
   tumbits::MainWindow window(*model, options);
-  window.resize(1000, 720);
+  // The usual window on the usual screen; on another, the whole screen.
+  if (defaultScreen) {
+    window.resize(1000, 720);
+  } else {
+    window.resize(screenWidth, screenHeight);
+  }
   window.show();
   window.startRunning();
-  // "nopaint": cycles alone, for seeing what presenting costs.
-  if (argc > 3 && QString(argv[3]) == "nopaint") window.run().presentFrame = nullptr;
+  if (!paint) window.run().presentFrame = nullptr;
 
   uint64_t cycles0 = 0;
+  uint32_t generations0 = 0;
   int frames0 = 0;
   QElapsedTimer clock;
   // Let the window settle for half a second, then count.
   QTimer::singleShot(500, [&] {
     cycles0 = window.run().cyclesRun();
+    generations0 = model->ca.automaton.generation;
     frames0 = window.view().canvas()->framesPainted();
     clock.start();
     QTimer::singleShot(static_cast<int>(seconds * 1000), [&] {
       const double s = clock.nsecsElapsed() / 1e9;
       const double cps = (window.run().cyclesRun() - cycles0) / s;
       const double fps = (window.view().canvas()->framesPainted() - frames0) / s;
-      std::printf("seconds=%.2f frames_per_second=%.1f cycles_per_second=%.0f\n", s, fps, cps);
+      // CA generations too: with the CA alone no simulation cycle runs.
+      const double gps = (model->ca.automaton.generation - generations0) / s;
+      std::printf(
+          "seconds=%.2f frames_per_second=%.1f cycles_per_second=%.0f "
+          "generations_per_second=%.0f\n",
+          s, fps, cps, gps);
       window.run().stop();
       app.exit(0);
     });

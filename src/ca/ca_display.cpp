@@ -50,7 +50,10 @@ void blockToWindow(Model& m, const CaRect& source, int wx, int wy) {
 }
 
 // Nearest-pixel stretch of a picture rectangle (rows from the top) onto the
-// surface.
+// surface: destination column i shows source column src.x + i * src.w / dst.w
+// and row j source row src.y + j * src.h / dst.h. The columns are stepped by
+// remainders rather than divided one by one, and a row that shows the same
+// source row as the row above is copied from it.
 void stretchToSurface(Model& m, const uint8_t* cells, int width, int height,
                       const CaStretchPiece& p) {
   const CaRect& src = p.source;
@@ -58,17 +61,36 @@ void stretchToSurface(Model& m, const uint8_t* cells, int width, int height,
   if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
   WorldSurface& s = m.behaviour.surface;
   const uint32_t* table = m.ca.automaton.colourTable;
+  // The destination columns on the surface.
+  const int i0 = std::max(0, -dst.x);
+  const int i1 = std::min(dst.w, s.width - dst.x);
+  if (i0 >= i1) return;
+  const uint32_t* above = nullptr;
+  int aboveRow = -1;
   for (int j = 0; j < dst.h; ++j) {
     const int y = dst.y + j;
     if (y < 0 || y >= s.height) continue;
     const int pictureRow = src.y + static_cast<int>(static_cast<int64_t>(j) * src.h / dst.h);
-    const uint8_t* row = cells + (height - 1 - pictureRow) * width;
-    uint32_t* line = s.pixels.data() + static_cast<size_t>(y) * s.width;
-    for (int i = 0; i < dst.w; ++i) {
-      const int x = dst.x + i;
-      if (x < 0 || x >= s.width) continue;
-      line[x] = table[row[src.x + static_cast<int>(static_cast<int64_t>(i) * src.w / dst.w)]];
+    uint32_t* line = s.pixels.data() + static_cast<size_t>(y) * s.width + dst.x;
+    if (pictureRow == aboveRow) {
+      std::memcpy(line + i0, above + i0, static_cast<size_t>(i1 - i0) * sizeof(uint32_t));
+      above = line;
+      continue;
     }
+    const uint8_t* row = cells + (height - 1 - pictureRow) * width + src.x;
+    int64_t step = static_cast<int64_t>(i0) * src.w;
+    int column = static_cast<int>(step / dst.w);
+    int remainder = static_cast<int>(step % dst.w);
+    for (int i = i0; i < i1; ++i) {
+      line[i] = table[row[column]];
+      remainder += src.w;
+      while (remainder >= dst.w) {
+        remainder -= dst.w;
+        ++column;
+      }
+    }
+    above = line;
+    aboveRow = pictureRow;
   }
 }
 
@@ -374,6 +396,12 @@ void showGeneration(Model& m, const uint8_t* cells, CaDrawing drawing) {
     return;
   }
   if (m.world.caStretched) {
+    // Stretched, the CA runs alone and only the window looks at the picture.
+    // While the window holds its picture through a Fast batch, its next
+    // frame draws the newest generation itself: drawing each one before
+    // that would be drawing over and over what nobody sees.
+    const DirectWindow* d = m.platform->directWindow();
+    if (d != nullptr && d->hold) return;
     showStretched(m, cells, ca.width, ca.height);
   } else {
     showUnstretched(m, cells, ca.width, ca.height, drawing);

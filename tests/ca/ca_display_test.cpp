@@ -339,6 +339,49 @@ TEST(Stretch, FillsTheSurfaceFromTheTopRow) {
   EXPECT_EQ(p.blocks[0].h, 192);
 }
 
+// Every stretched pixel by the nearest-pixel rule, piece by piece: at the
+// home view and scrolled, where the pieces' ratios are not whole numbers.
+TEST(Stretch, EveryPixelIsItsNearestCell) {
+  struct View {
+    int sx, sy;
+  };
+  for (const View v : {View{0, 0}, View{10, 7}, View{333, 250}}) {
+    SCOPED_TRACE(::testing::Message() << "view " << v.sx << "," << v.sy);
+    auto m = caModel();
+    RecordingPlatform p;
+    p.client[0] = 700;
+    p.client[1] = 500;
+    m->platform = &p;
+    setUpGrid(*m, 100, 68, kRug);
+    uint8_t* in = caInput(*m);
+    for (int i = 0; i < 100 * 68; ++i) in[i] = static_cast<uint8_t>(i * 7 + i / 100);
+    m->world.caStretched = 1;
+    m->world.viewOriginX = static_cast<int16_t>(v.sx);
+    m->world.viewOriginY = static_cast<int16_t>(v.sy);
+    showGeneration(*m, in);
+    const WorldSurface& s = m->behaviour.surface;
+    const int dw = stretchFactor(100, 700) * 100;
+    const int dh = stretchFactor(68, 500) * 68;
+    CaStretchPiece pieces[4];
+    stretchPieces(100, 68, dw, dh, v.sx, v.sy, s.width, s.height, pieces);
+    int wrong = 0;
+    for (const CaStretchPiece& q : pieces) {
+      const CaRect& a = q.source;
+      const CaRect& b = q.destination;
+      if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) continue;
+      for (int j = 0; j < b.h; ++j) {
+        for (int i = 0; i < b.w; ++i) {
+          const int row = a.y + j * a.h / b.h;  // picture row from the top
+          const int column = a.x + i * a.w / b.w;
+          const uint32_t want = m->ca.automaton.colourTable[in[(67 - row) * 100 + column]];
+          if (s.pixels[static_cast<size_t>(b.y + j) * s.width + b.x + i] != want) ++wrong;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(Stretch, PiecesAtAScrollPositionTileTheDestination) {
   CaStretchPiece pieces[4];
   stretchPieces(64, 48, 128, 144, 100, 50, 648, 480, pieces);
