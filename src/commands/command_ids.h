@@ -95,4 +95,7 @@ inline constexpr int kHelpKib = 714;
 inline constexpr int kHelpOnHelp = 715;
 inline constexpr int kAbout = 720;
 
+// View: the window's own additions, numbered apart from the rest.
+inline constexpr int kStatusBar = 5001;
+
 }  // namespace tumbits::cmd

@@ -52,6 +52,8 @@ struct Model {
   // Simulation cycles run since the program started: the run's clock, for
   // records that say when something happened. No file keeps it.
   uint64_t cyclesRun = 0;
+  // Timed breedings of each colony since the program started, beside it.
+  uint64_t breedingsRun[kColonies] = {};
 
   BehaviourState behaviour;
   GeneticsState genetics;

@@ -155,6 +155,7 @@ void runCycle(Model& m) {
     if (w.breedingCounters[c] >= col.cyclesBetweenBreeding && col.memberCount > 0 &&
         col.breedingOn && !breedingHeld) {
       timedBreedingStep(m, col);
+      ++m.breedingsRun[c];
       w.breedingCounters[c] = 0;
       w.scoresChanged = 1;
     }

@@ -106,6 +106,10 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   add(lens, kBiggerLens, "&Bigger Lens");
   add(lens, kFullscreenLens, "&Fullscreen Lens", true);
 
+  QMenu* view = bar->addMenu("&View");
+  popups_["&View"] = view;
+  add(view, kStatusBar, "&Status Bar", true);
+
   QMenu* help = bar->addMenu("&Help");
   popups_["&Help"] = help;
   add(help, kHelpOnHelp, "Help on &Help");

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 
 #include "behaviour/furniture.h"
@@ -30,6 +31,7 @@
 #include "ui/main_menu.h"
 #include "ui/mouse_tools.h"
 #include "ui/qt_platform.h"
+#include "ui/status_panel.h"
 #include "ui/tool_windows.h"
 #include "ui/world_view.h"
 
@@ -82,6 +84,8 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
     for (int i = 0; i < m_.world.population; ++i) bodyTrail |= m_.atOrder(i).bodyIcon == 2;
     platform_->setHold(on && !bodyTrail);
   };
+
+  status_ = new StatusPanel(statusBar(), m_, *run_);
 
   ProfileAccess access;
   access.readInt = [this](const char* key, int fallback) {
@@ -215,7 +219,14 @@ void MainWindow::create() {
   syncMenuChecks();
   menu_->setChecked(cmd::kLensOff, true);
   menu_->setChecked(cmd::kLensOn, false);
+  showStatusBar(!options_.profile || readSetting(*options_.profile, kStatusBarKey, 1) != 0);
   setWindowTitle(kCaption);
+}
+
+void MainWindow::showStatusBar(bool on) {
+  statusBar()->setVisible(on);
+  status_->setActive(on);
+  menu_->setChecked(cmd::kStatusBar, on);
 }
 
 void MainWindow::startRunning() {

@@ -37,6 +37,7 @@ class HelpViewer;
 class MainMenu;
 class MouseTools;
 class SoundEngine;
+class StatusPanel;
 class Profile;
 class QtPlatform;
 class ToolWindows;
@@ -85,6 +86,7 @@ class MainWindow : public QMainWindow {
   MouseTools& mouseTools() { return *mouse_; }
   SoundEngine& sounds() { return *sounds_; }
   QtPlatform& platform() { return *platform_; }
+  StatusPanel& status() { return *status_; }
   Profile* profile() { return options_.profile; }
 
   int currentTool() const { return currentTool_; }
@@ -144,6 +146,7 @@ class MainWindow : public QMainWindow {
   // Hands the lens's state to the platform after anything that may move it.
   void syncLens();
   void applyBackground(bool white);
+  void showStatusBar(bool on);
 
   // Command handlers (main_window_commands.cpp).
   void openFile(int id);
@@ -170,6 +173,7 @@ class MainWindow : public QMainWindow {
   SoundEngine* sounds_ = nullptr;
   HelpViewer* help_ = nullptr;
   std::unique_ptr<LineageHistory> lineage_;
+  StatusPanel* status_ = nullptr;
 
   int currentTool_ = cmd::kToolPick;
   bool ctrlPending_ = false;

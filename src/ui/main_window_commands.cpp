@@ -25,9 +25,11 @@
 #include "dialogs/world_dialog.h"
 #include "persist/after_load.h"
 #include "persist/file_formats.h"
+#include "persist/settings.h"
 #include "ui/main_menu.h"
 #include "ui/main_window.h"
 #include "ui/qt_platform.h"
+#include "ui/status_panel.h"
 #include "ui/tool_windows.h"
 #include "ui/world_view.h"
 
@@ -66,6 +68,12 @@ void MainWindow::registerCommands() {
     d.route(id, [this, id] { caCommand(id); });
 
   for (int id = cmd::kSingleStep; id <= cmd::kFast; ++id) d.route(id, [this, id] { setSpeed(id); });
+
+  d.route(cmd::kStatusBar, [this] {
+    const bool on = !menu_->isChecked(cmd::kStatusBar);
+    showStatusBar(on);
+    if (options_.profile) writeSetting(*options_.profile, kStatusBarKey, on ? "1" : "0");
+  });
 
   d.route(cmd::kBlackBackground, [this] {
     applyBackground(false);
