@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/cycle.h"
+#include "cycle/cycle.h"
 #include "persist/settings.h"
 #include "ui/command_ids.h"
 #include "ui/main_menu.h"
