@@ -9,7 +9,7 @@
 
 #include "cycle/cycle.h"
 #include "persist/settings.h"
-#include "ui/command_ids.h"
+#include "commands/command_ids.h"
 #include "ui/main_menu.h"
 #include "ui/status_panel.h"
 #include "window_fixture.h"
