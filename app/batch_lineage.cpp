@@ -1,10 +1,5 @@
 #include "batch_lineage.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "core/model.h"
 #include "genetics/lineage.h"
 
@@ -24,34 +19,15 @@ BatchLineage::BatchLineage(Model& m, std::string csvPath, bool summary)
   enableLineage(m_, kBatchRing, 0);
 }
 
-BatchLineage::~BatchLineage() {
-  if (file_) std::fclose(file_);
-  if (!tempPath_.empty()) std::remove(tempPath_.c_str());
-}
-
 bool BatchLineage::open(std::string* why) {
   if (csvPath_.empty()) return true;
-  // A temporary file beside the target with a name only this process uses,
-  // renamed over it when the run is done: an interrupted run or a second
-  // process writing the same path never leaves a spliced file.
-  std::string pattern = csvPath_ + ".XXXXXX";
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) {
-    if (why) *why = std::strerror(errno);
-    return false;
-  }
-  file_ = fdopen(fd, "w");
-  if (!file_) {
-    if (why) *why = std::strerror(errno);
-    ::close(fd);
-    std::remove(pattern.c_str());
-    return false;
-  }
-  tempPath_ = pattern;
-  const std::string header = lineageCsvHeader();
-  writeFailed_ = std::fwrite(header.data(), 1, header.size(), file_) != header.size();
+  // The rows go to a temporary file that replaces the target only when the
+  // run is done: an interrupted run or a second process writing the same
+  // path never leaves a spliced file.
+  if (!file_.open(csvPath_, why)) return false;
+  file_.write(lineageCsvHeader());
   afterPass();  // the start, load and roll events before the first pass
-  return !writeFailed_;
+  return true;
 }
 
 void BatchLineage::afterPass() {
@@ -59,35 +35,19 @@ void BatchLineage::afterPass() {
   if (!r || r->serial == taken_) return;
   forgotten_ += forEachLineageEventAfter(*r, taken_, [this](const LineageEvent& e) {
     if (summary_) counts_.take(e);
-    if (file_ && !writeFailed_) {
-      const std::string row = lineageCsvRow(e);
-      writeFailed_ = std::fwrite(row.data(), 1, row.size(), file_) != row.size();
-    }
+    if (!csvPath_.empty()) file_.write(lineageCsvRow(e));
   });
   taken_ = r->serial;
 }
 
 bool BatchLineage::finish(std::string* why) {
   afterPass();
-  if (!file_) return true;
-  bool ok = !writeFailed_ && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-  const int err = errno;
-  ok = std::fclose(file_) == 0 && ok;
-  file_ = nullptr;
-  if (ok && forgotten_ != 0) {
+  if (csvPath_.empty()) return true;
+  if (forgotten_ != 0) {
     if (why) *why = std::to_string(forgotten_) + " events were lost before they were written";
     return false;
   }
-  if (!ok) {
-    if (why) *why = std::strerror(err != 0 ? err : EIO);
-    return false;
-  }
-  if (std::rename(tempPath_.c_str(), csvPath_.c_str()) != 0) {
-    if (why) *why = std::strerror(errno);
-    return false;
-  }
-  tempPath_.clear();
-  return true;
+  return file_.commit(why);
 }
 
 void BatchLineage::printSummary(std::FILE* out) const {

@@ -4,9 +4,9 @@
 // surviving line (--lineage-summary).
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
+#include "core/safe_file.h"
 #include "genetics/lineage_history.h"
 
 namespace tumbits {
@@ -17,7 +17,6 @@ class BatchLineage {
  public:
   // Switches the model's record on. An empty csvPath writes no file.
   BatchLineage(Model& m, std::string csvPath, bool summary);
-  ~BatchLineage();
   BatchLineage(const BatchLineage&) = delete;
   BatchLineage& operator=(const BatchLineage&) = delete;
 
@@ -33,9 +32,7 @@ class BatchLineage {
  private:
   Model& m_;
   std::string csvPath_;
-  std::string tempPath_;
-  std::FILE* file_ = nullptr;
-  bool writeFailed_ = false;
+  ReplacingFile file_;
   bool summary_;
   uint64_t taken_ = 0;
   uint64_t forgotten_ = 0;
