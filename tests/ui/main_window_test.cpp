@@ -21,8 +21,10 @@
 #include <memory>
 #include <vector>
 
+#include "behaviour/furniture.h"
 #include "behaviour/world_surface.h"
 #include "ca/cellular_automaton.h"
+#include "behaviour/tumbit_setup.h"
 #include "cycle/cycle.h"
 #include "dialogs/individuals_dialog.h"
 #include "commands/start_up.h"
@@ -386,6 +388,96 @@ TEST_F(MainWindowTest, ActiveKexIsLoadedAtStart) {
   again.startRunning();
   EXPECT_EQ(model->atOrder(0).iq, 17);
   EXPECT_TRUE(again.windowTitle().endsWith("ACTIVE.KEX"));
+}
+
+// The last run comes back with its walls, but its food and poison are left
+// to the first cycle, as for any cleared world: that cycle finds the counts
+// at 0 and places fresh patches with its own draws.
+int pixelsOf(const Model& m, uint32_t colour) {
+  int n = 0;
+  for (uint32_t p : m.behaviour.surface.pixels) n += p == colour;
+  return n;
+}
+
+std::unique_ptr<Model> startFromSavedRun(Model& saved, MemoryProfile& profile,
+                                         std::unique_ptr<MainWindow>& window) {
+  EXPECT_TRUE(saveExperiment(saved, "ACTIVE.KEX"));
+  auto model = std::make_unique<Model>();
+  MainWindowOptions o;
+  o.screen = ScreenMetrics{630, 460};
+  o.seed = 999;
+  o.profile = &profile;
+  window = std::make_unique<MainWindow>(*model, o);
+  window->startRunning();
+  return model;
+}
+
+TEST_F(MainWindowTest, TheLastRunComesBackWithItsWallsAndItsPatchesComeFromTheFirstCycle) {
+  World& w0 = m().world;
+  w0.wrapped = 0;
+  setWallBounds(m());
+  w0.foodPatch = w0.poisonPatch = 1;
+  w0.maze = 0;
+  std::unique_ptr<MainWindow> again;
+  auto model = startFromSavedRun(m(), profile_, again);
+  const World& w = model->world;
+  ASSERT_EQ(w.wrapped, 0);
+  ASSERT_EQ(w.seed, m().world.seed);
+  // The border is drawn; no patch is laid yet.
+  const int bx = w.wallLow.x - 5;
+  const int by = w.wallLow.y - 5;
+  EXPECT_EQ(model->behaviour.surface.pixels[by * w.worldWidth + bx], w.wallColour);
+  EXPECT_EQ(pixelsOf(*model, w.foodColour), 0);
+  EXPECT_EQ(pixelsOf(*model, w.poisonColour), 0);
+  EXPECT_EQ(w.foodCount, 0);
+  EXPECT_EQ(w.poisonCount, 0);
+  // Nothing drew since the load reseeded the generator.
+  ASSERT_EQ(model->rng.state(), w.seed);
+  ASSERT_EQ(model->rng.counter(), 0);
+
+  // The first cycle renews both patches with the draws of placeFoodPatch
+  // and placePoisonPatch, from the reseeded generator.
+  Rng twin;
+  twin.setSeed(w.seed);
+  const int W = w.worldWidth;
+  const int H = w.worldHeight;
+  int patch[2][4];
+  for (auto& p : patch) {
+    p[0] = twin.below(W / 5) * 3 + W / 5;
+    p[1] = twin.below(H / 5) * 3 + H / 5;
+    p[2] = twin.below(W / 16) + W / 32;
+    p[3] = twin.below(H / 16) + H / 32;
+  }
+  runCycle(*model);
+  EXPECT_EQ(w.foodPatchX, patch[0][0]);
+  EXPECT_EQ(w.foodPatchY, patch[0][1]);
+  EXPECT_EQ(w.foodPatchHalfWidth, patch[0][2]);
+  EXPECT_EQ(w.foodPatchHalfHeight, patch[0][3]);
+  EXPECT_EQ(w.poisonPatchX, patch[1][0]);
+  EXPECT_EQ(w.poisonPatchY, patch[1][1]);
+  EXPECT_EQ(w.poisonPatchHalfWidth, patch[1][2]);
+  EXPECT_EQ(w.poisonPatchHalfHeight, patch[1][3]);
+  EXPECT_GT(pixelsOf(*model, w.foodColour), 0);
+  EXPECT_GT(w.foodCount, 0);
+  EXPECT_GT(w.poisonCount, 0);
+  again.reset();
+}
+
+TEST_F(MainWindowTest, TheLastRunsMazeComesBackAtStart) {
+  World& w0 = m().world;
+  w0.maze = 1;
+  placeMaze(m());
+  std::unique_ptr<MainWindow> again;
+  auto model = startFromSavedRun(m(), profile_, again);
+  const World& w = model->world;
+  ASSERT_EQ(w.maze, 1);
+  EXPECT_EQ(w.mazeX, m().world.mazeX);
+  // The spiral's walls are on the surface (a wrapped world has no border),
+  // and the food patch in its centre.
+  EXPECT_GT(pixelsOf(*model, w.wallColour), 4 * w.mazeStep);
+  EXPECT_EQ(w.foodPatchX, w.mazeX);
+  EXPECT_GT(w.foodCount, 0);
+  again.reset();
 }
 
 TEST_F(MainWindowTest, ADamagedActiveKexIsReportedAndLeftAlone) {
