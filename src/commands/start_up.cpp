@@ -12,6 +12,9 @@
 #include "core/memory_problems.h"
 #include "core/model.h"
 #include "genetics/colony_setup.h"
+#include "genetics/lineage.h"
+#include "persist/after_load.h"
+#include "persist/file_formats.h"
 
 namespace tumbits {
 
@@ -58,6 +61,23 @@ void startUp(Model& m, ScreenMetrics screen, uint16_t seed) {
   buildBaseColors(m);
   clearWorld(m);
   furnishNewWorld(m);
+}
+
+bool startFromLastRun(Model& m, const std::string& path, std::string* why) {
+  if (!loadExperiment(m, path, why)) return false;
+  afterLoad(m);
+  {
+    const LineageScope origin(m, LineageOrigin::Load);
+    noteLineageAll(m, LineageOperator::Genes);
+  }
+  rebuildWorldAndCa(m, false);
+  clearWorld(m);
+  // A saved walled maze that came back without its walls would be another
+  // world, so the walls are drawn again at once; the patches are the first
+  // cycle's, as after any cleared world.
+  if (m.world.maze) drawMaze(m, DrawTarget::Surface);
+  drawBorder(m, DrawTarget::Surface);
+  return true;
 }
 
 }  // namespace tumbits

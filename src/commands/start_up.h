@@ -3,6 +3,7 @@
 // their Model through it.
 
 #include <cstdint>
+#include <string>
 
 namespace tumbits {
 
@@ -26,5 +27,13 @@ void startUp(Model& m, ScreenMetrics screen, uint16_t seed = 0);
 // The model part of it alone, up to the expressed genomes: the main window
 // runs the rest (colour table, clear world, furniture) in its creation order.
 void startUpModel(Model& m, ScreenMetrics screen, uint16_t seed = 0);
+
+// The start-up load of the last run (the window's "ACTIVE.KEX"): the
+// experiment as Open gives it, its CA freshly seeded, then a cleared world
+// that keeps its walls: the maze and the border are drawn again, food and
+// poison are not (their counts are 0, so the first cycle places and lays new
+// patches with its own draws). False, with the reason in why and the world
+// unchanged, when the file is missing or refused.
+bool startFromLastRun(Model& m, const std::string& path, std::string* why = nullptr);
 
 }  // namespace tumbits

@@ -23,7 +23,6 @@
 #include "dialogs/artwork.h"
 #include "genetics/lineage.h"
 #include "genetics/lineage_history.h"
-#include "persist/after_load.h"
 #include "persist/file_formats.h"
 #include "persist/profile.h"
 #include "persist/settings.h"
@@ -231,16 +230,7 @@ void MainWindow::showStatusBar(bool on) {
 
 void MainWindow::startRunning() {
   std::string why;
-  if (loadExperiment(m_, kActiveExperimentFile, &why)) {
-    afterLoad(m_);
-    {
-      const LineageScope origin(m_, LineageOrigin::Load);
-      noteLineageAll(m_, LineageOperator::Genes);
-    }
-    rebuildWorldAndCa(m_, false);
-    clearWorld(m_);
-    refurnishWorld(m_);
-  } else {
+  if (!startFromLastRun(m_, kActiveExperimentFile, &why)) {
     showLastFile("START.KL");
     if (QFileInfo::exists(kActiveExperimentFile)) {
       // A last run that is there but damaged: say why it was not taken
