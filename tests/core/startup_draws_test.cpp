@@ -59,15 +59,8 @@ TEST(StartUpDraws, FollowTheStartUpOrderOnATwinGenerator) {
       c = (red << 16) | (green << 8) | blue;
     }
     // placeFoodPatch, then placePoisonPatch.
-    const int W = 1032;
-    const int H = 720;
-    int patch[2][4];
-    for (auto& p : patch) {
-      p[0] = r.below(W / 5) * 3 + W / 5;
-      p[1] = r.below(H / 5) * 3 + H / 5;
-      p[2] = r.below(W / 16) + W / 32;
-      p[3] = r.below(H / 16) + H / 32;
-    }
+    const testing::Patch food = testing::twinPatch(r, 1032, 720);
+    const testing::Patch poison = testing::twinPatch(r, 1032, 720);
 
     for (int i = 0; i < kSlots; ++i) {
       const Tumbit& t = m->tumbits[i];
@@ -100,14 +93,8 @@ TEST(StartUpDraws, FollowTheStartUpOrderOnATwinGenerator) {
     for (const Tumbit& t : m->tumbits) active += t.colony < kColonies;
     EXPECT_EQ(active, 18);
     for (int c = 0; c < 5; ++c) EXPECT_EQ(m->behaviour.baseColors[11 + c], colours[c]) << c;
-    EXPECT_EQ(w.foodPatchX, patch[0][0]);
-    EXPECT_EQ(w.foodPatchY, patch[0][1]);
-    EXPECT_EQ(w.foodPatchHalfWidth, patch[0][2]);
-    EXPECT_EQ(w.foodPatchHalfHeight, patch[0][3]);
-    EXPECT_EQ(w.poisonPatchX, patch[1][0]);
-    EXPECT_EQ(w.poisonPatchY, patch[1][1]);
-    EXPECT_EQ(w.poisonPatchHalfWidth, patch[1][2]);
-    EXPECT_EQ(w.poisonPatchHalfHeight, patch[1][3]);
+    EXPECT_EQ(testing::foodPatchOf(w), food);
+    EXPECT_EQ(testing::poisonPatchOf(w), poison);
     // Nothing else drew.
     EXPECT_EQ(m->rng.state(), r.state());
     EXPECT_EQ(m->rng.counter(), r.counter());

@@ -7,6 +7,7 @@
 
 #include "core/rng.h"
 #include "core/vector3.h"
+#include "core/world.h"
 
 namespace tumbits::testing {
 
@@ -35,6 +36,34 @@ inline Vector3 twinUnitVector(Rng& r) {
     const auto len = static_cast<float>(std::sqrt(static_cast<double>(q)));
     return Vector3(a / len, b / len, c / len);
   }
+}
+
+// A food or poison patch: centre and half sizes.
+struct Patch {
+  int x = 0;
+  int y = 0;
+  int halfWidth = 0;
+  int halfHeight = 0;
+  friend bool operator==(const Patch&, const Patch&) = default;
+};
+
+// placeFoodPatch or placePoisonPatch on a world W x H, drawn in the written
+// order: centre x, centre y, half width, half height.
+inline Patch twinPatch(Rng& r, int W, int H) {
+  Patch p;
+  p.x = r.below(static_cast<uint16_t>(W / 5)) * 3 + W / 5;
+  p.y = r.below(static_cast<uint16_t>(H / 5)) * 3 + H / 5;
+  p.halfWidth = r.below(static_cast<uint16_t>(W / 16)) + W / 32;
+  p.halfHeight = r.below(static_cast<uint16_t>(H / 16)) + H / 32;
+  return p;
+}
+
+inline Patch foodPatchOf(const World& w) {
+  return {w.foodPatchX, w.foodPatchY, w.foodPatchHalfWidth, w.foodPatchHalfHeight};
+}
+
+inline Patch poisonPatchOf(const World& w) {
+  return {w.poisonPatchX, w.poisonPatchY, w.poisonPatchHalfWidth, w.poisonPatchHalfHeight};
 }
 
 }  // namespace tumbits::testing

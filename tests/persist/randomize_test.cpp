@@ -303,16 +303,10 @@ TEST(Randomize, EverythingDrawsInTheWrittenOrderAgainstATwin) {
     const int W = w.worldWidth;
     const int H = w.worldHeight;
     if (food) {
-      EXPECT_EQ(w.foodPatchX, r.below(W / 5) * 3 + W / 5);
-      EXPECT_EQ(w.foodPatchY, r.below(H / 5) * 3 + H / 5);
-      EXPECT_EQ(w.foodPatchHalfWidth, r.below(W / 16) + W / 32);
-      EXPECT_EQ(w.foodPatchHalfHeight, r.below(H / 16) + H / 32);
+      EXPECT_EQ(testing::foodPatchOf(w), testing::twinPatch(r.rng(), W, H));
     }
     if (poison) {
-      EXPECT_EQ(w.poisonPatchX, r.below(W / 5) * 3 + W / 5);
-      EXPECT_EQ(w.poisonPatchY, r.below(H / 5) * 3 + H / 5);
-      EXPECT_EQ(w.poisonPatchHalfWidth, r.below(W / 16) + W / 32);
-      EXPECT_EQ(w.poisonPatchHalfHeight, r.below(H / 16) + H / 32);
+      EXPECT_EQ(testing::poisonPatchOf(w), testing::twinPatch(r.rng(), W, H));
     }
 
     expectEcologyDraws(*m, r.rng());

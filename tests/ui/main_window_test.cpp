@@ -22,16 +22,17 @@
 #include <vector>
 
 #include "behaviour/furniture.h"
+#include "behaviour/tumbit_setup.h"
 #include "behaviour/world_surface.h"
 #include "ca/cellular_automaton.h"
-#include "behaviour/tumbit_setup.h"
+#include "commands/command_ids.h"
+#include "commands/start_up.h"
+#include "core/twin_rng.h"
 #include "cycle/cycle.h"
 #include "dialogs/individuals_dialog.h"
-#include "commands/start_up.h"
 #include "persist/file_formats.h"
 #include "persist/profile.h"
 #include "persist/settings.h"
-#include "commands/command_ids.h"
 #include "ui/main_menu.h"
 #include "ui/qt_platform.h"
 #include "ui/run_control.h"
@@ -439,24 +440,11 @@ TEST_F(MainWindowTest, TheLastRunComesBackWithItsWallsAndItsPatchesComeFromTheFi
   // and placePoisonPatch, from the reseeded generator.
   Rng twin;
   twin.setSeed(w.seed);
-  const int W = w.worldWidth;
-  const int H = w.worldHeight;
-  int patch[2][4];
-  for (auto& p : patch) {
-    p[0] = twin.below(W / 5) * 3 + W / 5;
-    p[1] = twin.below(H / 5) * 3 + H / 5;
-    p[2] = twin.below(W / 16) + W / 32;
-    p[3] = twin.below(H / 16) + H / 32;
-  }
+  const testing::Patch food = testing::twinPatch(twin, w.worldWidth, w.worldHeight);
+  const testing::Patch poison = testing::twinPatch(twin, w.worldWidth, w.worldHeight);
   runCycle(*model);
-  EXPECT_EQ(w.foodPatchX, patch[0][0]);
-  EXPECT_EQ(w.foodPatchY, patch[0][1]);
-  EXPECT_EQ(w.foodPatchHalfWidth, patch[0][2]);
-  EXPECT_EQ(w.foodPatchHalfHeight, patch[0][3]);
-  EXPECT_EQ(w.poisonPatchX, patch[1][0]);
-  EXPECT_EQ(w.poisonPatchY, patch[1][1]);
-  EXPECT_EQ(w.poisonPatchHalfWidth, patch[1][2]);
-  EXPECT_EQ(w.poisonPatchHalfHeight, patch[1][3]);
+  EXPECT_EQ(testing::foodPatchOf(w), food);
+  EXPECT_EQ(testing::poisonPatchOf(w), poison);
   EXPECT_GT(pixelsOf(*model, w.foodColour), 0);
   EXPECT_GT(w.foodCount, 0);
   EXPECT_GT(w.poisonCount, 0);
