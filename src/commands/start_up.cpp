@@ -7,6 +7,7 @@
 #include "behaviour/stereo.h"
 #include "behaviour/tumbit_setup.h"
 #include "behaviour/world_surface.h"
+#include "ca/ca_palette.h"
 #include "ca/cellular_automaton.h"
 #include "core/genome.h"
 #include "core/memory_problems.h"
@@ -35,6 +36,8 @@ void setWorldGeometry(Model& m, ScreenMetrics screen) {
   setWallBounds(m);
 }
 
+namespace {
+
 void startUpModel(Model& m, ScreenMetrics screen, uint16_t seed) {
   try {
     setWorldGeometry(m, screen);
@@ -54,12 +57,22 @@ void startUpModel(Model& m, ScreenMetrics screen, uint16_t seed) {
   }
 }
 
-void startUp(Model& m, ScreenMetrics screen, uint16_t seed) {
-  startUpModel(m, screen, seed);
-  // What the main window's creation does next, in its order: the colour
-  // table, a clear world, the furniture.
+}  // namespace
+
+void startUp(Model& m, ScreenMetrics screen, const StartUpSettings& settings) {
+  startUpModel(m, screen, settings.seed);
   buildBaseColors(m);
-  clearWorld(m);
+  buildPalette(m, m.ca.automaton.palette);
+  setWhiteBackground(m, settings.whiteBackground);
+  if (!settings.experimentFollows) clearWorld(m);
+  if (m.world.caMode != kCaOff) {
+    seedCells(m);
+    setBorder(m, 0);
+  }
+  m.behaviour.bodyWidth2d = settings.bodyWidth2d;
+  m.behaviour.bodyHeight2d = settings.bodyHeight2d;
+  m.behaviour.bodyWidth3d = settings.bodySide3d;
+  m.behaviour.bodyHeight3d = settings.bodySide3d;
   furnishNewWorld(m);
 }
 

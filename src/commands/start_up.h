@@ -19,14 +19,34 @@ struct ScreenMetrics {
 // full-screen window: the world is the next multiple of 24 above it.
 void setWorldGeometry(Model& m, ScreenMetrics screen);
 
-// The start-up sequence: geometry, blocks, seed, order, colonies, eat values,
-// Tumbits, 6 members per colony, every genome expressed. A seed of 0 seeds
-// from the clock. Leaves the Model ready for its first cycle. Throws
-// BlockCreationFailed (core/memory_problems.h) when a block cannot be made.
-void startUp(Model& m, ScreenMetrics screen, uint16_t seed = 0);
-// The model part of it alone, up to the expressed genomes: the main window
-// runs the rest (colour table, clear world, furniture) in its creation order.
-void startUpModel(Model& m, ScreenMetrics screen, uint16_t seed = 0);
+// What only the caller knows at start-up.
+struct StartUpSettings {
+  // 0 seeds from the clock.
+  uint16_t seed = 0;
+  // "White Background" from the profile.
+  bool whiteBackground = false;
+  // An experiment is loaded straight after: the world is not cleared first.
+  bool experimentFollows = false;
+  // The largest 2D body picture and the side of the largest 3D one: they
+  // place and erase bodies. The window measures its own pictures.
+  int bodyWidth2d = 20;
+  int bodyHeight2d = 16;
+  int bodySide3d = 20;
+};
+
+// The start-up order, the window's and tumbits-batch's alike: geometry,
+// blocks, seed, order, colonies, eat values, Tumbits with 6 members per
+// colony, every genome expressed; the colour table and the CA palette; the
+// background; a clear world; a running CA seeded in a blank border; the body
+// sizes; food, poison and the border. Leaves the Model ready for its first
+// cycle. Throws BlockCreationFailed (core/memory_problems.h) when a block
+// cannot be made.
+void startUp(Model& m, ScreenMetrics screen, const StartUpSettings& settings);
+inline void startUp(Model& m, ScreenMetrics screen, uint16_t seed = 0) {
+  StartUpSettings settings;
+  settings.seed = seed;
+  startUp(m, screen, settings);
+}
 
 // The start-up load of the last run (the window's "ACTIVE.KEX"): the
 // experiment as Open gives it, its CA freshly seeded, then a cleared world

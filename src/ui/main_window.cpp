@@ -19,6 +19,7 @@
 #include "ca/ca_palette.h"
 #include "ca/cellular_automaton.h"
 #include "commands/ca_commands.h"
+#include "commands/command_ids.h"
 #include "commands/start_up.h"
 #include "dialogs/artwork.h"
 #include "genetics/lineage.h"
@@ -26,7 +27,6 @@
 #include "persist/file_formats.h"
 #include "persist/profile.h"
 #include "persist/settings.h"
-#include "commands/command_ids.h"
 #include "ui/main_menu.h"
 #include "ui/mouse_tools.h"
 #include "ui/qt_platform.h"
@@ -168,41 +168,28 @@ void MainWindow::create() {
     screenSize = screenMetricsFor(avail, title, menuBar()->sizeHint().height(),
                                   WorldView::scrollBarExtent());
   }
-  // 2., 4. Geometry, blocks, seed, order, colonies, eat values, Tumbits with
-  // 6 members per colony, every genome expressed.
-  startUpModel(m_, screenSize, options_.seed);
-  setProjectionConstants(m_);
-  updateSlicing(m_);
-  // 5. Scroll ranges.
-  view_->setRanges();
-  // 6. The colour table and the CA palette.
-  buildBaseColors(m_);
-  buildPalette(m_, m_.ca.automaton.palette);
-  // 7. The background from the profile.
-  const bool white =
+  // 2. to 11., the model's part: the start-up order of the command layer,
+  // with what only the window knows (the profile's background, whether the
+  // last run follows, the body pictures' sizes).
+  StartUpSettings settings;
+  settings.seed = options_.seed;
+  settings.whiteBackground =
       options_.profile && (readSetting(*options_.profile, kWhiteBackgroundKey, 0) & 0xFF) != 0;
-  applyBackground(white);
-  // 8.
-  if (!QFileInfo::exists(kActiveExperimentFile)) clearWorld(m_);
-  // 9. A running CA starts seeded inside a blank border.
-  if (w.caMode != 0) {
-    seedCells(m_);
-    setBorder(m_, 0);
-  }
-  // 10. The body pictures: the largest of each set places and erases bodies.
+  settings.experimentFollows = QFileInfo::exists(kActiveExperimentFile);
   int bw = 0, bh = 0;
   for (int i = 0; i < artwork::kBodyPictures2d; ++i) {
     bw = std::max(bw, artwork::bodySize2d(i).width());
     bh = std::max(bh, artwork::bodySize2d(i).height());
   }
-  m_.behaviour.bodyWidth2d = bw;
-  m_.behaviour.bodyHeight2d = bh;
   int side = 0;
   for (int i = 0; i < artwork::kBodyPictures3d; ++i) side = std::max(side, artwork::bodySide3d(i));
-  m_.behaviour.bodyWidth3d = side;
-  m_.behaviour.bodyHeight3d = side;
-  // 11. Food, poison and the border.
-  furnishNewWorld(m_);
+  settings.bodyWidth2d = bw;
+  settings.bodyHeight2d = bh;
+  settings.bodySide3d = side;
+  startUp(m_, screenSize, settings);
+  // 5. Scroll ranges; 7. the background's check marks.
+  view_->setRanges();
+  applyBackground(settings.whiteBackground);
   // 12. The initial parameters, every start.
   saveParams(m_, kStartParamsFile);
   // 13. The mask and the sound groups.
