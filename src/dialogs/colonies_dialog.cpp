@@ -63,44 +63,6 @@ QGroupBox* group(const char* title) {
 
 }  // namespace
 
-void ColonyCopy::loadFrom(const Colony& c) {
-  death = c.death;
-  sex = c.sex;
-  mutating = c.mutating;
-  zapping = c.zapping;
-  transposing = c.transposing;
-  thingsToZap = c.thingsToZap;
-  cyclesBetweenBreeding = c.cyclesBetweenBreeding;
-  breedingOn = c.breedingOn;
-  minimumMotion = c.minimumMotion;
-  penalty = c.penalty;
-  targetEntropy = c.targetEntropy;
-  maximumBonus = c.maximumBonus;
-  boidHitRadius = c.boidHitRadius;
-  endogamy = c.endogamy;
-  exogamy = c.exogamy;
-  preyRecruitment = c.preyRecruitment;
-}
-
-void ColonyCopy::storeInto(Colony& c) const {
-  c.boidHitRadius = boidHitRadius;
-  c.death = death;
-  c.sex = sex;
-  c.mutating = mutating;
-  c.zapping = zapping;
-  c.transposing = transposing;
-  c.thingsToZap = thingsToZap;
-  c.cyclesBetweenBreeding = cyclesBetweenBreeding;
-  c.breedingOn = breedingOn;
-  c.exogamy = exogamy;
-  c.endogamy = endogamy;
-  c.preyRecruitment = preyRecruitment;
-  c.penalty = penalty;
-  c.minimumMotion = minimumMotion;
-  c.targetEntropy = targetEntropy;
-  c.maximumBonus = maximumBonus;
-}
-
 ColoniesDialog::ColoniesDialog(Model& m, QWidget* parent)
     : ToolDialog(m, ToolWindow::Colonies, parent) {
   setWindowTitle(QStringLiteral("Colonies Dialog"));
@@ -349,12 +311,12 @@ void ColoniesDialog::nextColony() {
 }
 
 void ColoniesDialog::doIt() {
-  copy_.storeInto(model().colonies[model().world.editedColony]);
+  apply(model(), copy_, ColonyScope::Edited);
   emit applied();
 }
 
 void ColoniesDialog::doItAll() {
-  for (Colony& c : model().colonies) copy_.storeInto(c);
+  apply(model(), copy_, ColonyScope::All);
   emit applied();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "commands/dialog_commands.h"
 #include "dialogs/tool_dialog.h"
 
 class QCheckBox;
@@ -17,30 +18,6 @@ class QRadioButton;
 namespace tumbits {
 
 struct Colony;
-
-// The colony values the dialog edits.
-struct ColonyCopy {
-  uint8_t death = 0;
-  uint8_t sex = 0;
-  uint8_t mutating = 0;
-  uint8_t zapping = 0;
-  uint8_t transposing = 0;
-  uint16_t thingsToZap = 0;
-  uint16_t cyclesBetweenBreeding = 0;
-  uint8_t breedingOn = 0;
-  int16_t minimumMotion = 0;
-  int16_t penalty = 0;
-  int16_t targetEntropy = 0;
-  int16_t maximumBonus = 0;
-  int16_t boidHitRadius = 0;
-  uint8_t endogamy = 0;
-  uint8_t exogamy = 0;
-  uint8_t preyRecruitment = 0;
-
-  void loadFrom(const Colony& c);
-  // Breeding counters, members and scores are not touched.
-  void storeInto(Colony& c) const;
-};
 
 class ColoniesDialog : public ToolDialog {
   Q_OBJECT

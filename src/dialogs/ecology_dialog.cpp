@@ -12,30 +12,15 @@
 
 #include <algorithm>
 
-#include "behaviour/sensing.h"
 #include "core/model.h"
 
 namespace tumbits {
 
 namespace {
 
-constexpr int kFirstCell = 400;
 constexpr int kPlusId = 431;
 constexpr int kMinusId = 430;
 constexpr int kFirstPresetId = 502;
-constexpr int kPresets = 7;
-
-// Rows: the eating colony Green, Red, Blue; columns: the eaten colony.
-constexpr int16_t kPresetMatrix[kPresets][kColonies][kColonies] = {
-    {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}},     // Dog Eat Dog
-    {{0, -1, 2}, {2, 0, -1}, {-1, 2, 0}},  // Food Loop
-    {{0, -1, 0}, {2, 0, -1}, {0, 2, 0}},   // Food Chain
-    {{0, 1, 2}, {2, 0, -1}, {0, 2, 0}},    // UFOlogy
-    {{0, 0, -1}, {0, 0, -1}, {2, 2, 0}},   // Two Prey
-    {{0, -1, -1}, {2, 0, 0}, {2, 0, 0}},   // Two Pred
-    {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},     // Food Only
-};
-
 const char* const kPresetNames[8] = {"Dog Eat Dog", "Food Loop", "Food Chain", "UFOlogy",
                                      "Two Prey",    "Two Pred",  "Food Only",  "User Set"};
 const char* const kRowNames[3] = {"Green eating..", "Red eating...", "Blue eating..."};
@@ -48,29 +33,7 @@ bool isPreyHeadCell(int id) {
 
 }  // namespace
 
-int EcologyDialog::selectedCell_ = kFirstCell;
-
-int16_t& EcologyCopy::cell(int id) {
-  const int k = std::clamp(id - kFirstCell, 0, 23);
-  if (k < 9) return matrix[k / 3][k % 3];
-  const int column = (k - 9) / 3;
-  const int e = (k - 9) % 3;
-  int16_t* columns[5] = {food, poison, wall, preyHead, other};
-  return columns[column][e];
-}
-
-void applyEcologyPreset(EcologyCopy& copy, int preset) {
-  if (preset < 0 || preset >= kPresets) return;
-  for (int e = 0; e < kColonies; ++e) {
-    for (int t = 0; t < kColonies; ++t) copy.matrix[e][t] = kPresetMatrix[preset][e][t];
-    copy.food[e] = 3;
-    copy.poison[e] = -2;
-    copy.wall[e] = 0;
-    copy.preyHead[e] = 100;
-    copy.other[e] = 0;
-  }
-  copy.preset = static_cast<uint8_t>(preset);
-}
+int EcologyDialog::selectedCell_ = kFirstEcologyCell;
 
 EcologyDialog::EcologyDialog(Model& m, QWidget* parent)
     : ToolDialog(m, ToolWindow::Ecology, parent) {
@@ -96,10 +59,10 @@ EcologyDialog::EcologyDialog(Model& m, QWidget* parent)
     rowName->setFont(f);
     grid->addWidget(rowName, e + 1, 0);
     for (int t = 0; t < 8; ++t) {
-      const int id = t < 3 ? kFirstCell + 3 * e + t : 409 + 3 * (t - 3) + e;
+      const int id = t < 3 ? kFirstEcologyCell + 3 * e + t : 409 + 3 * (t - 3) + e;
       auto* cell = numbered(new QRadioButton, id);
       cell->setMinimumWidth(cell->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 28);
-      cells_[id - kFirstCell] = cell;
+      cells_[id - kFirstEcologyCell] = cell;
       cellGroup->addButton(cell, id);
       grid->addWidget(cell, e + 1, t + 1, Qt::AlignCenter);
     }
@@ -168,12 +131,14 @@ void EcologyDialog::reinitialise() {
   copy_.preset = m.world.eatPreset;
   showCells();
   showPreset();
-  if (selectedCell_ < kFirstCell || selectedCell_ > kFirstCell + 23) selectedCell_ = kFirstCell;
-  cells_[selectedCell_ - kFirstCell]->setChecked(true);
+  if (selectedCell_ < kFirstEcologyCell || selectedCell_ > kFirstEcologyCell + 23)
+    selectedCell_ = kFirstEcologyCell;
+  cells_[selectedCell_ - kFirstEcologyCell]->setChecked(true);
 }
 
 void EcologyDialog::showCells() {
-  for (int k = 0; k < 24; ++k) cells_[k]->setText(QString::number(copy_.cell(kFirstCell + k)));
+  for (int k = 0; k < 24; ++k)
+    cells_[k]->setText(QString::number(copy_.cell(kFirstEcologyCell + k)));
 }
 
 void EcologyDialog::showPreset() {
@@ -185,7 +150,7 @@ void EcologyDialog::step(int sign) {
   const int size = isPreyHeadCell(selectedCell_) ? 20 : 1;
   // The cells are 16-bit: stop at the ends rather than wrap to the other sign.
   v = static_cast<int16_t>(std::clamp(v + sign * size, -32768, 32767));
-  cells_[selectedCell_ - kFirstCell]->setText(QString::number(v));
+  cells_[selectedCell_ - kFirstEcologyCell]->setText(QString::number(v));
   copy_.preset = kUserSetPreset;
   showPreset();
 }
@@ -202,18 +167,7 @@ void EcologyDialog::choosePreset(int preset) {
 }
 
 void EcologyDialog::doIt() {
-  Model& m = model();
-  for (int e = 0; e < kColonies; ++e) {
-    for (int t = 0; t < kColonies; ++t) m.world.eatMatrix[e][t] = copy_.matrix[e][t];
-    Colony& c = m.colonies[e];
-    c.eatFood = copy_.food[e];
-    c.eatPoison = copy_.poison[e];
-    c.eatWall = copy_.wall[e];
-    c.eatPreyHead = copy_.preyHead[e];
-    c.eatOther = copy_.other[e];
-  }
-  m.world.eatPreset = copy_.preset;
-  refreshEatValues(m);
+  apply(model(), copy_);
   emit applied();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "commands/dialog_commands.h"
 #include "core/limits.h"
 #include "dialogs/tool_dialog.h"
 
@@ -12,27 +13,6 @@ class QButtonGroup;
 class QRadioButton;
 
 namespace tumbits {
-
-// The values the dialog edits: the colony matrix and each colony's other
-// five columns, with the preset they came from (7 "User Set" once edited).
-struct EcologyCopy {
-  int16_t matrix[kColonies][kColonies] = {};
-  int16_t food[kColonies] = {};
-  int16_t poison[kColonies] = {};
-  int16_t wall[kColonies] = {};
-  int16_t preyHead[kColonies] = {};
-  int16_t other[kColonies] = {};
-  uint8_t preset = 0;
-
-  // The value behind cell control 400..423.
-  int16_t& cell(int id);
-};
-
-inline constexpr int kUserSetPreset = 7;
-
-// Sets the copy to preset 0..6 ("Dog Eat Dog" .. "Food Only"); 7 and any
-// other number leave the values alone. The preset number is recorded.
-void applyEcologyPreset(EcologyCopy& copy, int preset);
 
 class EcologyDialog : public ToolDialog {
   Q_OBJECT

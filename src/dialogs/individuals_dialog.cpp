@@ -10,11 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "behaviour/trails.h"
-#include "behaviour/tumbit_setup.h"
-#include "core/genome.h"
 #include "core/model.h"
-#include "core/windrose.h"
 #include "dialogs/colony_names.h"
 #include "dialogs/dialog_text.h"
 
@@ -22,16 +18,8 @@ namespace tumbits {
 
 namespace {
 
-enum Parameter { kBodyIcon, kTrailNodes, kTrailLines, kSpeed, kType, kWindrose, kIq };
-constexpr int kParameterIds[7] = {310, 320, 330, 340, 350, 360, 380};
 const char* const kParameterNames[7] = {"Body Icon",   "Trail Nodes",      "Trail Lines", "Speed",
                                         "Tumbit Type", "Turmite Windrose", "IQ"};
-
-int parameterIndex(int id) {
-  for (int i = 0; i < 7; ++i)
-    if (kParameterIds[i] == id) return i;
-  return -1;
-}
 
 void refill(QComboBox* box, const QStringList& items) {
   box->clear();
@@ -49,9 +37,9 @@ IndividualsDialog::IndividualsDialog(Model& m, QWidget* parent)
   grid->setColumnStretch(1, 1);
   auto* parameterGroup = new QButtonGroup(this);
   for (int i = 0; i < 7; ++i) {
-    parameterRadios_[i] =
-        numbered(new QRadioButton(QString::fromLatin1(kParameterNames[i])), kParameterIds[i]);
-    parameterGroup->addButton(parameterRadios_[i], kParameterIds[i]);
+    parameterRadios_[i] = numbered(new QRadioButton(QString::fromLatin1(kParameterNames[i])),
+                                   kIndividualsParameterIds[i]);
+    parameterGroup->addButton(parameterRadios_[i], kIndividualsParameterIds[i]);
     grid->addWidget(parameterRadios_[i], i, 0);
   }
   connect(parameterGroup, &QButtonGroup::idClicked, this, [this](int id) {
@@ -80,7 +68,7 @@ IndividualsDialog::IndividualsDialog(Model& m, QWidget* parent)
     grid->addWidget(l.box, l.row, 1, 1, 3);
     // Choosing an item also chooses its parameter for the next "&DO IT!".
     connect(l.box, &QComboBox::activated, this, [this, l](int index) {
-      checkParameter(kParameterIds[l.row]);
+      checkParameter(kIndividualsParameterIds[l.row]);
       if (index >= 0) copy_.*(l.value) = static_cast<uint8_t>(index);
     });
   }
@@ -228,7 +216,7 @@ void IndividualsDialog::showScopeCaptions() {
 }
 
 void IndividualsDialog::checkParameter(int id) {
-  const int i = parameterIndex(id);
+  const int i = individualsParameterIndex(id);
   if (i < 0) return;
   model().world.individualsParameter = static_cast<uint16_t>(id);
   parameterRadios_[i]->setChecked(true);
@@ -276,71 +264,10 @@ void IndividualsDialog::scopeClicked(int id) {
   checkScope();
 }
 
-void IndividualsDialog::applyTo(Tumbit& t, bool& regenerated) {
-  Model& m = model();
-  switch (parameterIndex(m.world.individualsParameter)) {
-    case kBodyIcon:
-      // A single body picture would stay behind once the body becomes a trail.
-      if (t.bodyIcon == 1 && copy_.bodyIcon == 2) eraseBody(m, t);
-      t.bodyIcon = copy_.bodyIcon;
-      break;
-    case kTrailNodes:
-      t.trailNodes = copy_.trailNodes;
-      break;
-    case kTrailLines:
-      t.trailLines = copy_.trailLines;
-      break;
-    case kSpeed:
-      if (t.speed != copy_.speed) t.speed = copy_.speed;
-      break;
-    case kType:
-      if (t.tumbitType != copy_.tumbitType) {
-        t.tumbitType = copy_.tumbitType;
-        setTumbitType(m, t);
-        express(m, t);
-        regenerated = true;
-      }
-      break;
-    case kWindrose:
-      if (t.windrose != copy_.windrose) {
-        t.windrose = copy_.windrose;
-        setWindrose(m, t);
-        express(m, t);
-        regenerated = true;
-      }
-      break;
-    case kIq:
-      if (t.iq != copy_.iq) {
-        setIq(m, t, copy_.iq);
-        express(m, t);
-        regenerated = true;
-      }
-      break;
-    default:
-      break;
-  }
-}
-
 void IndividualsDialog::doIt() {
-  Model& m = model();
-  const World& w = m.world;
-  bool regenerated = false;
-  switch (w.individualsScope) {
-    case 0:
-      for (int i = 0; i < w.population; ++i) applyTo(m.atOrder(i), regenerated);
-      break;
-    case 1: {
-      const Colony& c = m.colonies[w.editedColony % kColonies];
-      for (int k = 0; k < c.memberCount; ++k) applyTo(m.tumbits[c.members[k]], regenerated);
-      break;
-    }
-    default:
-      applyTo(m.tumbits[w.selectedTumbit % kSlots], regenerated);
-      break;
-  }
   // An open Gene Viewer shows the gene length, which these change: the
   // window reopens it.
-  if (regenerated) emit genesRegenerated();
+  if (apply(model(), copy_)) emit genesRegenerated();
   emit applied();
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "commands/dialog_commands.h"
 #include "dialogs/tool_dialog.h"
 
 class QButtonGroup;
@@ -21,17 +22,6 @@ class QRadioButton;
 namespace tumbits {
 
 struct Tumbit;
-
-// The traits the dialog edits, loaded from the selected Tumbit.
-struct IndividualCopy {
-  uint8_t bodyIcon = 0;
-  uint8_t trailNodes = 0;
-  uint8_t trailLines = 0;
-  uint8_t windrose = 0;
-  uint8_t iq = 1;
-  uint8_t speed = 1;
-  uint8_t tumbitType = 0;
-};
 
 class IndividualsDialog : public ToolDialog {
   Q_OBJECT
@@ -61,7 +51,6 @@ class IndividualsDialog : public ToolDialog {
   void checkParameter(int id);
   void checkScope();
   void scopeClicked(int id);
-  void applyTo(Tumbit& t, bool& regenerated);
 
   IndividualCopy copy_;
   int cursor_ = 0;

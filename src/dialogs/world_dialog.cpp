@@ -13,17 +13,10 @@
 
 #include <algorithm>
 
-#include "behaviour/furniture.h"
-#include "behaviour/population.h"
-#include "behaviour/tumbit_setup.h"
-#include "behaviour/world_surface.h"
-#include "core/genome.h"
 #include "core/model.h"
-#include "core/windrose.h"
 #include "dialogs/colony_names.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/tool_dialog.h"
-#include "genetics/colony_setup.h"
 
 namespace tumbits {
 
@@ -33,17 +26,6 @@ constexpr int kLimit2d = kTrailRingEntries;  // 42666
 constexpr int kLimit3d = kTrailPoolEntries;  // 64000
 
 const QString kPermanent = QStringLiteral("Permanent Trail");
-
-// Every active Tumbit gets its behaviour rebound and its genome re-expressed
-// (after a change of the population or of the dimensionality).
-void rebindActive(Model& m) {
-  for (int i = 0; i < m.world.population; ++i) {
-    Tumbit& t = m.atOrder(i);
-    setWindrose(m, t);
-    setTumbitType(m, t);
-    express(m, t);
-  }
-}
 
 }  // namespace
 
@@ -138,21 +120,7 @@ WorldDialog::WorldDialog(Model& m, QWidget* parent) : QDialog(parent), model_(m)
 }
 
 void WorldDialog::load() {
-  const World& w = model_.world;
-  copy_.wrapped = w.wrapped;
-  copy_.threeD = w.threeD;
-  copy_.foodPatch = w.foodPatch;
-  copy_.poisonPatch = w.poisonPatch;
-  copy_.maze = w.maze;
-  copy_.caMode = w.caMode;
-  copy_.population = w.population;
-  for (int c = 0; c < kColonies; ++c) {
-    copy_.members[c] = model_.colonies[c].memberCount;
-    copy_.trailPixels[c] = w.trailPixels[c];
-    copy_.trailLimited[c] = w.trailLimited[c];
-  }
-  copy_.trailLength3d = w.trailLength3d;
-  copy_.trailLimited3d = w.trailLimited3d;
+  copy_ = worldCopyOf(model_);
   changed_ = false;
 
   (copy_.wrapped ? wrappedRadio_ : walledRadio_)->setChecked(true);
@@ -316,88 +284,11 @@ void WorldDialog::showFurniture() {
 }
 
 void WorldDialog::doIt() {
-  Model& m = model_;
-  World& w = m.world;
-
-  bool membersDiffer = false;
-  for (int c = 0; c < kColonies; ++c)
-    membersDiffer |= copy_.members[c] != m.colonies[c].memberCount;
-  if (membersDiffer) {
-    uint8_t targets[3] = {copy_.members[0], copy_.members[1], copy_.members[2]};
-    setPopulations(m, targets);
-    rebindActive(m);
-    changed_ = true;
-  }
-
-  if (w.wrapped != copy_.wrapped) {
-    w.wrapped = copy_.wrapped;
-    changed_ = true;
-  }
-
-  if (w.foodPatch != copy_.foodPatch) {
-    w.foodPatch = copy_.foodPatch;
-    if (w.foodPatch) {
-      placeFoodPatch(m);
-      layFoodPatch(m, DrawTarget::Window);
-    }
-    changed_ = true;
-  }
-  if (w.poisonPatch != copy_.poisonPatch) {
-    w.poisonPatch = copy_.poisonPatch;
-    if (w.poisonPatch) {
-      placePoisonPatch(m);
-      layPoisonPatch(m, DrawTarget::Window);
-    }
-    changed_ = true;
-  }
-  if (w.maze != copy_.maze) {
-    w.maze = copy_.maze;
-    if (w.maze) {
-      placeMaze(m);
-      drawMaze(m, DrawTarget::Window);
-    }
-    changed_ = true;
-  }
-
-  if (w.threeD != copy_.threeD) {
-    w.threeD = copy_.threeD;
-    // The red-blue stereo view belongs to the 3D world only.
-    if (!w.threeD) w.stereoView = 0;
-    rebindActive(m);
-    changed_ = true;
-    // An open Individuals dialog's lists depend on it: the window reopens
-    // that dialog so that they refill.
-    emit dimensionalityChanged();
-  }
-
-  if (w.caMode != copy_.caMode) {
-    w.caMode = copy_.caMode;
-    changed_ = true;
-  }
-
-  if (w.threeD) {
-    if (w.trailLength3d != copy_.trailLength3d || w.trailLimited3d != copy_.trailLimited3d) {
-      w.trailLength3d = copy_.trailLength3d;
-      w.trailLimited3d = copy_.trailLimited3d;
-      changed_ = true;
-    }
-  } else {
-    for (int c = 0; c < kColonies; ++c) {
-      const bool budgetDiffers = w.trailPixels[c] != copy_.trailPixels[c];
-      if (!budgetDiffers && w.trailLimited[c] == copy_.trailLimited[c]) continue;
-      // A trail that starts being erased, or bodies left on the old one,
-      // only go away with a cleared screen.
-      bool bodyTrail = false;
-      const Colony& col = m.colonies[c];
-      for (int k = 0; k < col.memberCount; ++k)
-        bodyTrail |= m.tumbits[col.members[k]].bodyIcon == 2;
-      const bool becomesLimited = copy_.trailLimited[c] && !w.trailLimited[c];
-      if (becomesLimited || bodyTrail || budgetDiffers) changed_ = true;
-      w.trailPixels[c] = copy_.trailPixels[c];
-      w.trailLimited[c] = copy_.trailLimited[c];
-    }
-  }
-
+  const WorldApplied done = apply(model_, copy_);
+  changed_ = changed_ || done.changed;
+  // An open Individuals dialog's lists depend on the dimensionality: the
+  // window reopens that dialog so that they refill.
+  if (done.dimensionalityChanged) emit dimensionalityChanged();
   accept();
 }
 

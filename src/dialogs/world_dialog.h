@@ -21,25 +21,11 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
+#include "commands/dialog_commands.h"
+
 namespace tumbits {
 
 struct Model;
-
-// The values the dialog edits.
-struct WorldCopy {
-  uint8_t wrapped = 1;
-  uint8_t threeD = 0;
-  uint8_t foodPatch = 0;
-  uint8_t poisonPatch = 0;
-  uint8_t maze = 0;
-  uint8_t caMode = 0;
-  uint8_t population = 0;
-  uint8_t members[kColonies] = {};
-  uint16_t trailPixels[kColonies] = {};
-  uint8_t trailLimited[kColonies] = {};
-  uint16_t trailLength3d = 0;
-  uint8_t trailLimited3d = 0;
-};
 
 class WorldDialog : public QDialog {
   Q_OBJECT
