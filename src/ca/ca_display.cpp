@@ -116,13 +116,36 @@ inline bool keptRun(const uint8_t* cells, uint8_t* known, int n, bool reuse) {
   return false;
 }
 
-// A line of n pixels from n cells, one lookup a pixel: the fallback.
-void drawLinePlain(const uint32_t* table, const uint8_t* row, uint8_t* known, bool reuse,
-                   uint32_t* line, int n) {
-  for (int x = 0; x < n; x += kRun) {
-    const int k = std::min(kRun, n - x);
-    if (keptRun(row + x, known + x, k, reuse)) continue;
-    for (int i = x; i < x + k; ++i) line[i] = table[row[i]];
+// The part of a generation that lands on the surface: grid rows
+// height - h .. height - 1, columns 0 .. w - 1, cell row r on surface line
+// height - 1 - r; `known` holds the cells drawn last, in the grid's layout.
+struct CellRegion {
+  const uint32_t* table;
+  const uint8_t* cells;
+  uint8_t* known;
+  bool reuse;
+  uint32_t* pixels;
+  int stride;
+  int width;
+  int height;
+  int w;
+  int h;
+  const uint8_t* row(int r) const { return cells + static_cast<size_t>(r) * width; }
+  uint8_t* knownRow(int r) const { return known + static_cast<size_t>(r) * width; }
+  uint32_t* line(int r) const { return pixels + static_cast<size_t>(height - 1 - r) * stride; }
+};
+
+// One lookup a pixel: the fallback.
+void drawRegionPlain(const CellRegion& g) {
+  for (int r = g.height - g.h; r < g.height; ++r) {
+    const uint8_t* row = g.row(r);
+    uint8_t* known = g.knownRow(r);
+    uint32_t* line = g.line(r);
+    for (int x = 0; x < g.w; x += kRun) {
+      const int k = std::min(kRun, g.w - x);
+      if (keptRun(row + x, known + x, k, g.reuse)) continue;
+      for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
+    }
   }
 }
 
@@ -178,48 +201,56 @@ __attribute__((target("ssse3"), always_inline)) inline bool drawSmallRun(const S
   return true;
 }
 
-__attribute__((target("ssse3"))) void drawLineShuffled(const uint32_t* table, const uint8_t* row,
-                                                       uint8_t* known, bool reuse, uint32_t* line,
-                                                       int n) {
-  const SmallTable small = smallTable(table);
-  for (int x = 0; x < n; x += kRun) {
-    const int k = std::min(kRun, n - x);
-    if (keptRun(row + x, known + x, k, reuse)) continue;
-    if (k == kRun && drawSmallRun(small, row + x, line + x)) continue;
-    for (int i = x; i < x + k; ++i) line[i] = table[row[i]];
+__attribute__((target("ssse3"))) void drawRegionShuffled(const CellRegion& g) {
+  const SmallTable small = smallTable(g.table);
+  for (int r = g.height - g.h; r < g.height; ++r) {
+    const uint8_t* row = g.row(r);
+    uint8_t* known = g.knownRow(r);
+    uint32_t* line = g.line(r);
+    for (int x = 0; x < g.w; x += kRun) {
+      const int k = std::min(kRun, g.w - x);
+      if (keptRun(row + x, known + x, k, g.reuse)) continue;
+      if (k == kRun && drawSmallRun(small, row + x, line + x)) continue;
+      for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
+    }
   }
 }
 
 // With AVX-512 a run of 16 cells below 32 is one two-register permute of
 // the table's first 32 entries, and the pixels it changes one compare; and
 // 64 cells as they were are passed over with one compare.
-__attribute__((target("avx512f,avx512bw"))) void drawLineWide(const uint32_t* table,
-                                                              const uint8_t* row, uint8_t* known,
-                                                              bool reuse, uint32_t* line, int n) {
-  const __m512i low = _mm512_loadu_si512(table);
-  const __m512i high = _mm512_loadu_si512(table + 16);
+__attribute__((target("avx512f,avx512bw"))) void drawRegionWide(const CellRegion& g) {
+  const __m512i low = _mm512_loadu_si512(g.table);
+  const __m512i high = _mm512_loadu_si512(g.table + 16);
   const __m512i limit = _mm512_set1_epi32(31);
   constexpr int kBlock = 4 * kRun;
-  for (int x = 0; x < n; x += kRun) {
-    if (reuse && x % kBlock == 0 && x + kBlock <= n &&
-        _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(row + x), _mm512_loadu_si512(known + x)) == 0) {
-      x += kBlock - kRun;
-      continue;
-    }
-    const int k = std::min(kRun, n - x);
-    if (keptRun(row + x, known + x, k, reuse)) continue;
-    if (k == kRun) {
-      const __m512i v = _mm512_maskz_cvtepu8_epi32(
-          0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
-      if (_mm512_cmpgt_epu32_mask(v, limit) == 0) {
-        const __m512i c = _mm512_permutex2var_epi32(low, v, high);
-        if (_mm512_cmpneq_epi32_mask(c, _mm512_loadu_si512(line + x)) != 0) {
-          _mm512_storeu_si512(line + x, c);
-        }
+  const int n = g.w;
+  for (int r = g.height - g.h; r < g.height; ++r) {
+    const uint8_t* row = g.row(r);
+    uint8_t* known = g.knownRow(r);
+    uint32_t* line = g.line(r);
+    for (int x = 0; x < n; x += kRun) {
+      if (g.reuse && x % kBlock == 0 && x + kBlock <= n &&
+          _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(row + x), _mm512_loadu_si512(known + x)) ==
+              0) {
+        x += kBlock - kRun;
         continue;
       }
+      const int k = std::min(kRun, n - x);
+      if (keptRun(row + x, known + x, k, g.reuse)) continue;
+      if (k == kRun) {
+        const __m512i v = _mm512_maskz_cvtepu8_epi32(
+            0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+        if (_mm512_cmpgt_epu32_mask(v, limit) == 0) {
+          const __m512i c = _mm512_permutex2var_epi32(low, v, high);
+          if (_mm512_cmpneq_epi32_mask(c, _mm512_loadu_si512(line + x)) != 0) {
+            _mm512_storeu_si512(line + x, c);
+          }
+          continue;
+        }
+      }
+      for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
     }
-    for (int i = x; i < x + k; ++i) line[i] = table[row[i]];
   }
 }
 #endif
@@ -229,8 +260,7 @@ __attribute__((target("avx512f,avx512bw"))) void drawLineWide(const uint32_t* ta
 // surface since the last one, only runs of cells that changed are drawn
 // again; and these go through the table a vector at a time where the cells
 // allow. Either way the surface ends as a lookup per pixel would leave it.
-using LineDrawer = void (*)(const uint32_t* table, const uint8_t* row, uint8_t* known, bool reuse,
-                            uint32_t* line, int n);
+using RegionDrawer = void (*)(const CellRegion& g);
 
 bool shufflesAvailable() {
 #if TUMBITS_CA_VECTOR
@@ -251,13 +281,13 @@ bool wideAvailable() {
 #endif
 }
 
-LineDrawer lineDrawer(CaDrawing drawing) {
+RegionDrawer regionDrawer(CaDrawing drawing) {
 #if TUMBITS_CA_VECTOR
-  if (drawing == CaDrawing::Widest && wideAvailable()) return drawLineWide;
-  if (drawing != CaDrawing::Plain && shufflesAvailable()) return drawLineShuffled;
+  if (drawing == CaDrawing::Widest && wideAvailable()) return drawRegionWide;
+  if (drawing != CaDrawing::Plain && shufflesAvailable()) return drawRegionShuffled;
 #endif
   (void)drawing;
-  return drawLinePlain;
+  return drawRegionPlain;
 }
 
 void drawCells(Model& m, const uint8_t* cells, int width, int height, int w, int h,
@@ -277,12 +307,9 @@ void drawCells(Model& m, const uint8_t* cells, int width, int height, int w, int
     shown.shownWidth = static_cast<int16_t>(w);
     shown.shownHeight = static_cast<int16_t>(h);
   }
-  const LineDrawer drawLine = lineDrawer(drawing);
-  for (int r = height - h; r < height; ++r) {
-    const size_t at = static_cast<size_t>(r) * width;
-    uint32_t* line = s.pixels.data() + static_cast<size_t>(height - 1 - r) * s.width;
-    drawLine(table, cells + at, shown.cells + at, reuse, line, w);
-  }
+  const CellRegion region{table,   cells, shown.cells, reuse, s.pixels.data(),
+                          s.width, width, height,      w,     h};
+  regionDrawer(drawing)(region);
   shown.surfaceWrites = s.writes;
   shown.valid = true;
 }
