@@ -468,6 +468,19 @@ TEST_F(MainWindowTest, TheLastRunsMazeComesBackAtStart) {
   again.reset();
 }
 
+// The World dialog, like a load or a roll, rebuilds a running CA with the
+// palette chosen before the rule's own went in.
+TEST_F(MainWindowTest, TheWorldDialogKeepsThePaletteChoice) {
+  w().dispatch(cmd::kRuleFirst + kFaders);
+  ASSERT_NE(m().world.caMode, 0);
+  w().dispatch(cmd::kPaletteFirst + kMeltPalette);
+  ASSERT_EQ(m().ca.automaton.palette, kMeltPalette);
+  ModalAnswerer answer;
+  w().dispatch(cmd::kWorldDialog);
+  EXPECT_EQ(answer.answered(), 1);
+  EXPECT_EQ(m().ca.automaton.palette, kMeltPalette);
+}
+
 TEST_F(MainWindowTest, ADamagedActiveKexIsReportedAndLeftAlone) {
   {
     QFile f("ACTIVE.KEX");
