@@ -4,7 +4,8 @@ BUILD_DIR ?= build/release
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-cluster soak bench format clean
+.PHONY: all deps configure build run test test-cluster soak sanitized-configure test-sanitized fuzz bench \
+  format clean
 
 all: build
 
@@ -40,6 +41,31 @@ soak: deps
 	cmake --build $(SOAK_DIR) -j$(JOBS) --target test_soak
 	cd $(SOAK_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -L soak
+
+# Every test (simulation, files, GUI offscreen, batch) built with clang, with
+# AddressSanitizer and UndefinedBehaviorSanitizer; the same build carries the
+# libFuzzer instrumentation and harnesses that `make fuzz` runs.
+SANITIZED_DIR ?= build/sanitized
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+sanitized-configure: deps
+	@./scripts/install-deps.sh clang-14 libclang-rt-14-dev
+	@[ -f $(SANITIZED_DIR)/CMakeCache.txt ] || CC=clang-14 CXX=clang++-14 cmake -S . -B $(SANITIZED_DIR) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUMBITS_SANITIZE=ON -DTUMBITS_FUZZ=ON
+test-sanitized: sanitized-configure
+	cmake --build $(SANITIZED_DIR) -j$(JOBS)
+	cd $(SANITIZED_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# libFuzzer on each reader (experiment, params, individual, CA cells) for
+# FUZZ_SECONDS each, from seed corpora of rolled worlds and tests/data. Any
+# crash, leak, timeout or out-of-memory fails it and leaves the input in
+# $(SANITIZED_DIR)/fuzz-found/<reader>/: put it in tests/data/fuzz/<reader>/
+# and `make test` checks it from then on.
+FUZZ_SECONDS ?= 60
+fuzz: sanitized-configure
+	cmake --build $(SANITIZED_DIR) -j$(JOBS) --target fuzz_experiment fuzz_params fuzz_individual \
+	  fuzz_ca_cells tumbits-batch
+	$(SANITIZER_ENV) ./scripts/fuzz.sh $(SANITIZED_DIR) $(FUZZ_SECONDS)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
