@@ -102,7 +102,9 @@ SweepVariable variable(const std::string& name, const toml::node& n) {
 void check(const toml::table& t, const std::string& section,
            std::initializer_list<const char*> known) {
   for (auto&& [k, n] : t) {
-    if (std::find_if(known.begin(), known.end(), [&](const char* w) { return k.str() == w; }) ==
+    // Named first: clang 14 does not let a lambda capture a structured binding.
+    const std::string_view key = k.str();
+    if (std::find_if(known.begin(), known.end(), [&](const char* w) { return key == w; }) ==
         known.end())
       refuse("unknown key '" + (section.empty() ? "" : section + ".") + std::string(k.str()) + "'" +
              where(n));
