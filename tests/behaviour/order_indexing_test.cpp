@@ -172,6 +172,43 @@ TEST(OrderIndexing, RecruitedFromTheFrontThenSteeringNextCycle) {
   EXPECT_FLOAT_EQ(b.currentSpeed, 4.0f);
 }
 
+TEST(OrderIndexing, ARecruitmentFollowedByAWholeBoidStep) {
+  Mixed x = mixedFour();
+  Model& m = *x.m;
+  computeNeighbourGeometry(m);
+  recruit(m, *x.a, *x.b);  // order A, C, D, B; B now Green
+  computeNeighbourGeometry(m);
+
+  // A sees all around: nearest D at 5, second the Turmite C at 10 (B is 30
+  // away). Its mates C and B pull it by 1/100 along (1, 0) and by 1/900
+  // along (0, 1): the crowd lies along (9, 1) / sqrt(82).
+  Tumbit& a = *x.a;
+  ASSERT_EQ(a.nearest, x.d);
+  ASSERT_EQ(a.secondNearest, x.c);
+  a.velocity = a.previousVelocity = Vector3(1, 0, 0);
+  a.currentSpeed = 4.0f;
+  a.speed = 1;
+  a.maxSpeedFactor = 6;
+  a.speedChange = 2.0f;
+  a.chaseWeight = 0.5f;
+  a.alignWeight = 0.0f;
+  a.centreWeight = 0.2f;
+  a.flockDistance = 10;
+  a.movePosition = {100, 100, 0};
+  boidStep2d(m, a);
+  // Chase D: speed x 2, heading + 0.5 (0.6, 0.8). Mate C ahead and closer
+  // than the flock distance: speed / 2. Crowd: + 0.2 (9, 1) / sqrt(82).
+  // Then made unit: (1.49878, 0.42209) / 1.55708.
+  const double cx = 1.3 + 0.2 * 9 / std::sqrt(82.0);
+  const double cy = 0.4 + 0.2 * 1 / std::sqrt(82.0);
+  const double len = std::sqrt(cx * cx + cy * cy);
+  EXPECT_NEAR(a.velocity.x, cx / len, 1e-5);
+  EXPECT_NEAR(a.velocity.y, cy / len, 1e-5);
+  EXPECT_FLOAT_EQ(a.currentSpeed, 4.0f);
+  EXPECT_EQ(a.candidatePosition.x, 103);  // 100 + 4 x 0.9626, truncated
+  EXPECT_EQ(a.candidatePosition.y, 101);  // 100 + 4 x 0.2711
+}
+
 TEST(OrderIndexing, WithinTheRecruitsOwnCycleTheRowsOfThatCycleHold) {
   Mixed x = mixedFour();
   Model& m = *x.m;
