@@ -21,6 +21,10 @@ RunControl::RunControl(Model& m, QObject* parent) : QObject(parent), m_(m) {
   m_.world.timerMode = 0;
 }
 
+uint64_t RunControl::cyclesRun() const {
+  return m_.cyclesRun;
+}
+
 bool RunControl::paused() const {
   return modalDepth_ > 0 || QApplication::activeModalWidget() != nullptr;
 }
@@ -60,7 +64,7 @@ void RunControl::stop() {
 
 void RunControl::step() {
   if (steps_ >= stepLimit_) return;
-  if (runStep(m_)) ++cycles_;
+  runStep(m_);
   ++steps_;
 }
 
@@ -99,10 +103,8 @@ void RunControl::fastBatch() {
     }
     const int passes =
         left < static_cast<uint64_t>(passesPerCheck_) ? static_cast<int>(left) : passesPerCheck_;
-    for (int i = 0; i < passes; ++i) {
-      if (runStep(m_)) ++cycles_;
-      ++steps_;
-    }
+    for (int i = 0; i < passes; ++i) runStep(m_);
+    steps_ += static_cast<uint64_t>(passes);
     const qint64 spent = batch.nsecsElapsed();
     // Aim at about one clock look per 50 microseconds.
     const qint64 perPass = (spent - before) / passes;

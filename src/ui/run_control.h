@@ -57,7 +57,8 @@ class RunControl : public QObject {
   void limitSteps(uint64_t n) { stepLimit_ = n; }
 
   // Counters for the figures of the Fast speed.
-  uint64_t cyclesRun() const { return cycles_; }
+  // The model's own count: every cycle, whoever stepped it.
+  uint64_t cyclesRun() const;
   uint64_t stepsRun() const { return steps_; }
   uint64_t framesPresented() const { return frames_; }
   bool slowTimerActive() const { return slow_.isActive(); }
@@ -76,7 +77,6 @@ class RunControl : public QObject {
   QTimer frame_;
   QElapsedTimer sinceFrame_;
   int modalDepth_ = 0;
-  uint64_t cycles_ = 0;
   uint64_t steps_ = 0;
   uint64_t frames_ = 0;
   uint64_t stepLimit_ = UINT64_MAX;
