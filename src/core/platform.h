@@ -1,11 +1,11 @@
 #pragma once
 // The seam between the simulation and the desktop, in two halves: the
-// Canvas, on which the simulation draws (window pixels, blocks, bodies, the
-// lens, the direct window picture, the notice that the whole picture is
-// stale), and the Host, which plays what it is told (sounds, voice notes,
-// clicks), hears notices (tool-window notifications, the last file's name)
-// and answers asks (which tool windows are open, the cursor and the view's
-// size for the drag). Nothing that crosses it tells the platform to change
+// WindowCanvas, on which the simulation draws (window pixels, blocks,
+// bodies, the lens, the direct window picture, the notice that the whole
+// picture is stale), and the Host, which plays what it is told (sounds,
+// voice notes, clicks), hears notices (tool-window notifications, the last
+// file's name) and answers asks (which tool windows are open, the cursor
+// and the view's size for the drag). Nothing that crosses it tells the platform to change
 // the world: every change happens in the model before the platform hears
 // of it, so a run is the same whichever platform is attached.
 //
@@ -56,9 +56,9 @@ struct DirectWindow {
 };
 
 // What the simulation draws.
-class Canvas {
+class WindowCanvas {
  public:
-  virtual ~Canvas() = default;
+  virtual ~WindowCanvas() = default;
 
   // False for a canvas that shows nothing: the drawing code then spares
   // itself the window calls (and the lens tests) of every pixel. Not
@@ -97,8 +97,8 @@ class Canvas {
   virtual bool lensOn() const { return false; }
 
  protected:
-  Canvas() = default;
-  explicit Canvas(bool showsWindow) : showsWindow_(showsWindow) {}
+  WindowCanvas() = default;
+  explicit WindowCanvas(bool showsWindow) : showsWindow_(showsWindow) {}
 
   // Set by a platform that keeps its window picture in memory; it stays
   // valid as long as the platform does.
@@ -142,12 +142,12 @@ class Host {
 
 // Both halves, as one desktop (or one test double) provides them. The Model
 // holds one; which one never changes what the simulation computes.
-class Platform : public Canvas, public Host {
+class Platform : public WindowCanvas, public Host {
  public:
   Platform() = default;
 
  protected:
-  explicit Platform(bool showsWindow) : Canvas(showsWindow) {}
+  explicit Platform(bool showsWindow) : WindowCanvas(showsWindow) {}
 };
 
 // The seam's defaults and no window to draw on: what the Model starts with.

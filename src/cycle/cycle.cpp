@@ -193,7 +193,7 @@ void runCycle(Model& m) {
   m.platform->windowChanged();
 }
 
-bool runStep(Model& m) {
+bool runStepWithCa(Model& m) {
   World& w = m.world;
   switch (w.caMode) {
     case 1:

@@ -1,10 +1,9 @@
 #pragma once
 // The simulation cycle: the only place where simulated time advances.
 
-namespace tumbits {
+#include "core/model.h"
 
-struct Model;
-struct Tumbit;
+namespace tumbits {
 
 // Notifications of the tool windows the cycle sends.
 inline constexpr int kScoreboxRefresh = 105;
@@ -24,7 +23,16 @@ void runCycle(Model& m);
 // tumbits-batch all step through this, so a run in one is the run in the
 // other. Whether a pass is due at all (the main loop runs none while the
 // speed is timer driven) is the caller's business. Returns true when a
-// simulation cycle ran.
-bool runStep(Model& m);
+// simulation cycle ran. Most passes are a plain cycle: that test is made in
+// the caller's loop, with no call between it and the cycle; the rest is
+// runStepWithCa.
+bool runStepWithCa(Model& m);
+inline bool runStep(Model& m) {
+  if (m.world.caMode == 0) [[likely]] {
+    runCycle(m);
+    return true;
+  }
+  return runStepWithCa(m);
+}
 
 }  // namespace tumbits
