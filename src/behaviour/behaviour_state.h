@@ -18,6 +18,26 @@ struct BehaviourWorldFields : Trail3dWorldFields {
   // A Tumbit with Body Trail is about to draw: the next ring entry written
   // carries the mark, so its body picture goes when that pixel is erased.
   uint8_t bodyMarkPending = 0;
+
+  // Where each colony's 2D trail ring and the 3D pool write next, and
+  // whether they have wrapped (trail budgets are shared: core's World).
+  uint16_t trailRingIndex[kColonies] = {};
+  uint8_t trailRingFull[kColonies] = {};
+  uint16_t trailPoolIndex = 0;
+  uint8_t trailPoolFull = 0;
+
+  // Where the furniture lies: the maze and the food and poison patches.
+  int16_t mazeX = 0;
+  int16_t mazeY = 0;
+  int16_t mazeStep = 0;
+  int16_t foodPatchX = 0;
+  int16_t foodPatchY = 0;
+  int16_t foodPatchHalfWidth = 0;
+  int16_t foodPatchHalfHeight = 0;
+  int16_t poisonPatchX = 0;
+  int16_t poisonPatchY = 0;
+  int16_t poisonPatchHalfWidth = 0;
+  int16_t poisonPatchHalfHeight = 0;
   // Background white and heads black instead of the other way round.
   uint8_t whiteBackground = 0;
 

@@ -76,10 +76,6 @@ struct World : BehaviourWorldFields, CaWorldFields, PersistWorldFields {
   uint16_t trailPixels[kColonies] = {kPermanentTrail2d, kPermanentTrail2d, kPermanentTrail2d};
   uint8_t trailLimited3d = 0;
   uint16_t trailLength3d = kPermanentTrail3d;
-  uint16_t trailRingIndex[kColonies] = {};
-  uint8_t trailRingFull[kColonies] = {};
-  uint16_t trailPoolIndex = 0;
-  uint8_t trailPoolFull = 0;
 
   uint8_t isolated = 0;
   uint8_t timerMode = 0;
@@ -88,17 +84,6 @@ struct World : BehaviourWorldFields, CaWorldFields, PersistWorldFields {
   int32_t poisonCount = 0;
   int32_t foodLimit = 350;
   int32_t poisonLimit = 350;
-  int16_t mazeX = 0;
-  int16_t mazeY = 0;
-  int16_t mazeStep = 0;
-  int16_t foodPatchX = 0;
-  int16_t foodPatchY = 0;
-  int16_t foodPatchHalfWidth = 0;
-  int16_t foodPatchHalfHeight = 0;
-  int16_t poisonPatchX = 0;
-  int16_t poisonPatchY = 0;
-  int16_t poisonPatchHalfWidth = 0;
-  int16_t poisonPatchHalfHeight = 0;
 
   uint8_t eatPreset = 0;
   int16_t placementGrid = kPlacementGrid;
