@@ -67,7 +67,9 @@ TEST(BatchLineage, EveryLivingGenomeTracesBackToTheStartAfterFiftyBreedings) {
     Row r{f[2], f[3], std::stoi(f[5]), static_cast<unsigned>(std::stoul(f[7]))};
     const auto child = static_cast<unsigned>(std::stoul(f[6]));
     EXPECT_EQ(made.count(child), 0u) << "an id is made once";
-    if (r.parent1 != 0) EXPECT_EQ(made.count(r.parent1), 1u) << "a parent comes before its child";
+    if (r.parent1 != 0) {
+      EXPECT_EQ(made.count(r.parent1), 1u) << "a parent comes before its child";
+    }
     timed += r.origin == "timed";
     made[child] = r;
     newestOfSlot[r.slot] = child;

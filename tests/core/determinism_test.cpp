@@ -327,7 +327,9 @@ TEST(LineageRecord, HitBreedingRecruitmentAndTheToolsRunAsWithoutIt) {
         toolRightClick(*m, cmd::kToolZap, wx, wy);
         toolLeftClick(*m, cmd::kToolZap, wx, wy);
       }
-      if (recordOn) EXPECT_TRUE(history.take(*lineage(*m)));
+      if (recordOn) {
+        EXPECT_TRUE(history.take(*lineage(*m)));
+      }
     }
     if (recordOn) {
       bool recruited = false;

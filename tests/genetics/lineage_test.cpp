@@ -23,7 +23,12 @@
 #include "genetics_fixture.h"
 
 // Every allocation in this test program is counted, so that a test can say
-// that a stretch of cycles made none.
+// that a stretch of cycles made none. GCC takes these replacements for the
+// library's own operators once inlined and warns of a new/free mismatch that
+// is not there: each pair below allocates and frees with malloc and free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace {
 std::atomic<uint64_t> allocations{0};
 }  // namespace
@@ -160,7 +165,9 @@ TEST_P(LineageOperators, RecordTheChangedGenomesWithTheirParents) {
     if (k + 1 == events.size() || c.made[k + 1].child != want.child) {
       bool later = false;
       for (size_t j = k + 1; j < events.size(); ++j) later |= c.made[j].child == want.child;
-      if (!later) EXPECT_EQ(events[k].child, lineageIdOf(m, child));
+      if (!later) {
+        EXPECT_EQ(events[k].child, lineageIdOf(m, child));
+      }
     }
   }
   EXPECT_EQ(lineage(m)->origin, LineageOrigin::Other) << "the scope puts the origin back";
