@@ -281,6 +281,8 @@ void WorldDialog::showFurniture() {
   furniture_[0]->setChecked(copy_.foodPatch != 0);
   furniture_[1]->setChecked(copy_.poisonPatch != 0);
   furniture_[2]->setChecked(copy_.maze != 0);
+  // A 3D world refuses every piece of furniture: say so by greying them.
+  for (QCheckBox* box : furniture_) box->setEnabled(copy_.threeD == 0);
 }
 
 void WorldDialog::doIt() {

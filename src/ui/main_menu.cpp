@@ -1,6 +1,7 @@
 #include "ui/main_menu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -116,6 +117,17 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   add(help, kHelpOnTumbits, "Help on &Tumbits");
   help->addSeparator();
   add(help, kAbout, "&About Tumbits");
+
+  group({kSingleStep, kSlow, kFast});
+  group({kToolPick, kToolCopy, kToolIsolate, kToolZap, kToolDrag, kToolLens});
+  group({kRuleFirst, kRuleFirst + 1, kRuleFirst + 2, kRuleFirst + 3, kRuleFirst + 4, kRuleFirst + 5,
+         kRuleFirst + 6, kRuleLast});
+  group({kHighLambda, kMediumLambda, kLowLambda});
+  group({kPaletteFirst, kPaletteFirst + 1, kPaletteFirst + 2, kPaletteFirst + 3});
+  group({kBlackBackground, kWhiteBackground});
+  group({kLensOn, kLensOff});
+  group({kCaOn, kCaOff});
+  for (QMenu* m : bar->findChildren<QMenu*>()) m->setToolTipsVisible(true);
 }
 
 QMenu* MainMenu::addPopup(QMenu* parent, const QString& title) {
@@ -130,16 +142,46 @@ QAction* MainMenu::add(QMenu* menu, int id, const QString& text, bool checkable)
   a->setData(id);
   a->setObjectName(QString::number(id));
   actions_[id] = a;
-  connect(a, &QAction::triggered, this, [this, a, id](bool checked) {
-    // Undo Qt's own toggle: the handler decides the mark.
-    if (a->isCheckable()) {
-      a->blockSignals(true);
-      a->setChecked(!checked);
-      a->blockSignals(false);
-    }
+  connect(a, &QAction::triggered, this, [this, a, id] {
+    // Undo Qt's own toggle (of the item and, in a group, of its fellows):
+    // the handler decides the marks, and a refused command leaves them.
+    restoreMarks(a);
     if (sink_) sink_(id);
   });
   return a;
+}
+
+void MainMenu::restoreMarks(QAction* a) {
+  const QList<QAction*> fellows =
+      a->actionGroup() ? a->actionGroup()->actions() : QList<QAction*>{a};
+  for (QAction* f : fellows) {
+    const bool on = marks_.count(f->data().toInt()) != 0 && marks_[f->data().toInt()];
+    if (f->isChecked() == on) continue;
+    f->blockSignals(true);
+    f->setChecked(on);
+    f->blockSignals(false);
+  }
+}
+
+void MainMenu::group(std::initializer_list<int> ids) {
+  // Radio marks: one choice of several. ExclusiveOptional lets the program
+  // show none, as the CA rules do while the lambda rule runs.
+  auto* g = new QActionGroup(this);
+  g->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (int id : ids) {
+    if (QAction* a = action(id)) g->addAction(a);
+  }
+}
+
+void MainMenu::setEnabled(int id, bool on) {
+  if (QAction* a = action(id)) {
+    if (a->isEnabled() != on) a->setEnabled(on);
+  }
+}
+
+bool MainMenu::isEnabled(int id) const {
+  QAction* a = action(id);
+  return a != nullptr && a->isEnabled();
 }
 
 QAction* MainMenu::action(int id) const {
@@ -148,7 +190,12 @@ QAction* MainMenu::action(int id) const {
 }
 
 void MainMenu::setChecked(int id, bool on) {
-  if (QAction* a = action(id)) a->setChecked(on);
+  QAction* a = action(id);
+  if (a == nullptr) return;
+  marks_[id] = on;
+  // A group unmarks the others itself when one is marked; marking one off
+  // touches no other.
+  if (a->isChecked() != on) a->setChecked(on);
 }
 
 bool MainMenu::isChecked(int id) const {
@@ -157,7 +204,10 @@ bool MainMenu::isChecked(int id) const {
 }
 
 void MainMenu::checkOnly(int first, int last, int marked) {
-  for (int id = first; id <= last; ++id) setChecked(id, id == marked);
+  for (int id = first; id <= last; ++id) {
+    if (id != marked) setChecked(id, false);
+  }
+  setChecked(marked, true);
 }
 
 QString MainMenu::text(int id) const {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 class QAction;
@@ -27,6 +28,9 @@ class MainMenu : public QObject {
   QAction* action(int id) const;
   bool hasItem(int id) const { return actions_.count(id) != 0; }
   void setChecked(int id, bool on);
+  // Greys an item whose command would be refused now.
+  void setEnabled(int id, bool on);
+  bool isEnabled(int id) const;
   bool isChecked(int id) const;
   // Marks exactly one of first..last (ids without an item are skipped).
   void checkOnly(int first, int last, int marked);
@@ -39,9 +43,14 @@ class MainMenu : public QObject {
  private:
   QAction* add(QMenu* menu, int id, const QString& text, bool checkable = false);
   QMenu* addPopup(QMenu* parent, const QString& title);
+  // The items of one exclusive choice, shown with radio marks.
+  void group(std::initializer_list<int> ids);
+  // The marks of a chosen item (and its group) as the program last set them.
+  void restoreMarks(QAction* a);
 
   CommandSink sink_;
   std::map<int, QAction*> actions_;
+  std::map<int, bool> marks_;
   std::map<QString, QMenu*> popups_;
 };
 

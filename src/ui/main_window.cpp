@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -205,6 +206,10 @@ void MainWindow::create() {
   syncMenuChecks();
   menu_->setChecked(cmd::kLensOff, true);
   menu_->setChecked(cmd::kLensOn, false);
+  syncRefusedItems();
+  for (QMenu* popup : menuBar()->findChildren<QMenu*>()) {
+    connect(popup, &QMenu::aboutToShow, this, [this] { syncRefusedItems(); });
+  }
   showStatusBar(!options_.profile || readSetting(*options_.profile, kStatusBarKey, 1) != 0);
   setWindowTitle(kCaption);
 }
@@ -237,6 +242,23 @@ void MainWindow::startRunning() {
 
 void MainWindow::dispatch(int id) {
   dispatcher_.dispatch(id);
+  syncRefusedItems();
+}
+
+void MainWindow::syncRefusedItems() {
+  // Items whose command would be refused now are greyed, not left to do
+  // nothing: the cursor tools over the stretched CA (all but Pick) and
+  // under the fullscreen lens, the lens commands and Tumbits On over the
+  // stretched CA.
+  for (int id = cmd::kToolPick; id <= cmd::kToolDrag; ++id) {
+    menu_->setEnabled(id, mouse_->toolAllowed(id) || id == currentTool_);
+  }
+  const bool stretched = m_.world.caStretched != 0;
+  for (int id : {cmd::kLensOn, cmd::kLensOff, cmd::kSmallerLens, cmd::kBiggerLens,
+                 cmd::kFullscreenLens, cmd::kCoarserLensPixels, cmd::kFinerLensPixels}) {
+    menu_->setEnabled(id, !stretched);
+  }
+  menu_->setEnabled(cmd::kTumbitsOn, !stretched);
 }
 
 void MainWindow::showLastFile(const QString& name) {

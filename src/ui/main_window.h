@@ -76,6 +76,9 @@ class MainWindow : public QMainWindow {
 
   // The check marks after loads, rolls and CA commands.
   void syncMenuChecks();
+  // Greys the items whose commands would be refused now (after every
+  // command, and whenever a menu opens).
+  void syncRefusedItems();
 
   Model& model() { return m_; }
   MainMenu& menu() { return *menu_; }

@@ -295,3 +295,24 @@ TEST_F(WorldDialogTest, LeavingWithoutDoItChangesNothing) {
 
 }  // namespace
 }  // namespace tumbits
+
+namespace tumbits {
+namespace {
+
+TEST_F(WorldDialogTest, FurnitureIsGreyedInThreeDimensions) {
+  QWidget& d = open();
+  press(&d, kFood);
+  ASSERT_TRUE(checked(&d, kFood));
+  press(&d, kSolid);
+  for (int id : {kFood, kPoison, kMaze}) {
+    EXPECT_FALSE(testing::control<QCheckBox>(&d, id)->isEnabled()) << id;
+    EXPECT_FALSE(checked(&d, id)) << id;
+  }
+  press(&d, kFlat);
+  for (int id : {kFood, kPoison, kMaze}) {
+    EXPECT_TRUE(testing::control<QCheckBox>(&d, id)->isEnabled()) << id;
+  }
+}
+
+}  // namespace
+}  // namespace tumbits

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -129,7 +130,14 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsCommand) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(w().commands().hasRoute(id));
     const int before = w().commands().dispatchCount(id);
-    w().menu().action(id)->trigger();
+    if (w().menu().isEnabled(id)) {
+      w().menu().action(id)->trigger();
+    } else {
+      // Greyed while refused (the stretched CA an earlier item turned on):
+      // its command is still there for the keys and the dialogs.
+      EXPECT_EQ(m().world.caStretched, 1);
+      w().dispatch(id);
+    }
     EXPECT_EQ(w().commands().dispatchCount(id), before + 1);
   }
   // The dispatcher also knows the ids no item carries.
@@ -137,6 +145,57 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsCommand) {
     EXPECT_TRUE(w().commands().hasRoute(id)) << id;
   }
   w().dispatch(31337);  // unknown: ignored
+}
+
+TEST_F(MainWindowTest, RefusedCommandsAreGreyedWhileTheyWouldBeRefused) {
+  MainMenu& menu = w().menu();
+  const int lensItems[] = {cmd::kLensOn,         cmd::kLensOff,        cmd::kSmallerLens,
+                           cmd::kBiggerLens,     cmd::kFullscreenLens, cmd::kCoarserLensPixels,
+                           cmd::kFinerLensPixels};
+  auto allEnabled = [&] {
+    for (int id = cmd::kToolPick; id <= cmd::kToolDrag; ++id) EXPECT_TRUE(menu.isEnabled(id)) << id;
+    for (int id : lensItems) EXPECT_TRUE(menu.isEnabled(id)) << id;
+    EXPECT_TRUE(menu.isEnabled(cmd::kTumbitsOn));
+  };
+  allEnabled();
+  w().dispatch(cmd::kStretchableCa);
+  ASSERT_EQ(m().world.caStretched, 1);
+  EXPECT_TRUE(menu.isEnabled(cmd::kToolPick));
+  for (int id = cmd::kToolLens; id <= cmd::kToolDrag; ++id) EXPECT_FALSE(menu.isEnabled(id)) << id;
+  for (int id : lensItems) EXPECT_FALSE(menu.isEnabled(id)) << id;
+  EXPECT_FALSE(menu.isEnabled(cmd::kTumbitsOn));
+  w().dispatch(cmd::kStretchableCa);
+  ASSERT_EQ(m().world.caStretched, 0);
+  allEnabled();
+
+  // Under the fullscreen lens no other tool can be chosen.
+  w().dispatch(cmd::kFullscreenLens);
+  for (int id = cmd::kToolPick; id <= cmd::kToolDrag; ++id) {
+    EXPECT_EQ(menu.isEnabled(id), id == cmd::kToolLens) << id;
+  }
+  w().dispatch(cmd::kLensOff);
+  allEnabled();
+}
+
+TEST_F(MainWindowTest, ExclusiveChoicesAreRadioItemsThatFollowTheProgram) {
+  MainMenu& menu = w().menu();
+  for (int id : {cmd::kFast, cmd::kToolPick, cmd::kRuleFirst, cmd::kLowLambda, cmd::kPaletteFirst,
+                 cmd::kWhiteBackground, cmd::kLensOn, cmd::kCaOn}) {
+    ASSERT_NE(menu.action(id)->actionGroup(), nullptr) << id;
+    EXPECT_TRUE(menu.action(id)->actionGroup()->isExclusive()) << id;
+  }
+  menu.action(cmd::kSlow)->trigger();
+  EXPECT_TRUE(menu.isChecked(cmd::kSlow));
+  EXPECT_FALSE(menu.isChecked(cmd::kFast));
+  EXPECT_FALSE(menu.isChecked(cmd::kSingleStep));
+  // A refused choice leaves the marks where they were.
+  w().dispatch(cmd::kFullscreenLens);
+  ASSERT_TRUE(menu.isChecked(cmd::kToolLens));
+  menu.action(cmd::kToolZap)->setEnabled(true);  // as if chosen before the menu noticed
+  menu.action(cmd::kToolZap)->trigger();
+  EXPECT_EQ(w().currentTool(), cmd::kToolLens);
+  EXPECT_TRUE(menu.isChecked(cmd::kToolLens));
+  EXPECT_FALSE(menu.isChecked(cmd::kToolZap));
 }
 
 TEST_F(MainWindowTest, MenuTextsCarryTheirMnemonics) {
