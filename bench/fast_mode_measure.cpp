@@ -1,13 +1,14 @@
 // Frames presented and cycles run per second by the real main window in the
 // Fast speed. Run it on a display (or under Xvfb) and compare the cycle rate
 // with tumbits-batch on the same world:
-//   measure_fast_mode [seconds] [experiment.kex] [WxH] [nopaint]
+//   measure_fast_mode [seconds] [experiment.kex] [WxH] [nopaint] [tools] [nostatus]
 //   tumbits-batch --seed 7 --screen WxH --cycles N
 // Without an experiment it measures the start world of seed 7, as
 // tumbits-batch --seed 7 builds it. WxH is the screen the world is sized from
 // (default 1024x768); the window then fills that screen, so give Xvfb a
 // screen of that size. "nopaint" runs the cycles alone, for seeing what
-// presenting costs.
+// presenting costs. "tools" opens the Scorebox and the Graph, "nostatus"
+// hides the status bar, for seeing what they cost.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include "commands/start_up.h"
 #include "core/model.h"
 #include "persist/profile.h"
+#include "commands/command_ids.h"
 #include "ui/main_window.h"
 #include "ui/run_control.h"
 #include "ui/world_view.h"
@@ -35,11 +37,17 @@ int main(int argc, char** argv) {
   int screenWidth = 1024;
   int screenHeight = 768;
   bool paint = true;
+  bool tools = false;
+  bool status = true;
   for (int i = 1; i < argc; ++i) {
     const QString a = argv[i];
     const QStringList wh = a.split('x');
     if (a == "nopaint") {
       paint = false;
+    } else if (a == "tools") {
+      tools = true;
+    } else if (a == "nostatus") {
+      status = false;
     } else if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0) {
       screenWidth = wh[0].toInt();
       screenHeight = wh[1].toInt();
@@ -73,6 +81,11 @@ int main(int argc, char** argv) {
   }
   window.show();
   window.startRunning();
+  if (tools) {
+    window.dispatch(tumbits::cmd::kScorebox);
+    window.dispatch(tumbits::cmd::kGraph);
+  }
+  if (!status) window.dispatch(tumbits::cmd::kStatusBar);
   if (!paint) window.run().presentFrame = nullptr;
 
   uint64_t cycles0 = 0;

@@ -97,5 +97,7 @@ inline constexpr int kAbout = 720;
 
 // View: the window's own additions, numbered apart from the rest.
 inline constexpr int kStatusBar = 5001;
+// Help, Colours: the key to the world's colours.
+inline constexpr int kColourKey = 5002;
 
 }  // namespace tumbits::cmd

@@ -23,6 +23,12 @@ constexpr int kStripHeight = 30;
 constexpr int kColonyIds[3] = {606, 610, 602};
 constexpr int kRankIds[3] = {605, 609, 601};
 const char* const kRoleTitles[3] = {"Mother Tumbit", "Father Tumbit", "Child Tumbit"};
+const char* const kStripLabels[3] = {"Mother", "Father", "Child"};
+const char* const kRoleTips[3] = {
+    "The mother: the Tumbit selected when the viewer opened. Colony and Rank step through the "
+    "members",
+    "The father: crossed with the mother by Crossover",
+    "The child: the Tumbit DO IT breeds into"};
 
 int placeOf(const Colony& c, uint8_t slot) {
   for (int k = 0; k < c.memberCount; ++k)
@@ -71,6 +77,7 @@ GeneViewerDialog::GeneViewerDialog(Model& m, QWidget* parent)
   auto* roles = new QHBoxLayout;
   for (int r = 0; r < 3; ++r) {
     auto* box = new QGroupBox(kRoleTitles[r]);
+    box->setToolTip(QString::fromLatin1(kRoleTips[r]));
     auto* v = new QVBoxLayout(box);
     colonyRadio_[r] = numbered(new QRadioButton, kColonyIds[r]);
     rankRadio_[r] = numbered(new QRadioButton, kRankIds[r]);
@@ -117,6 +124,8 @@ GeneViewerDialog::GeneViewerDialog(Model& m, QWidget* parent)
   buttons->addWidget(doIt);
   buttons->addWidget(exit);
   layout->addLayout(buttons);
+  doIt->setToolTip("Breed the child now by the checked method");
+  exit->setToolTip("Close the Gene Viewer (timed breeding goes on)");
   connect(doIt, &QPushButton::clicked, this, &GeneViewerDialog::breed);
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);
   setMinimumWidth(640);
@@ -308,6 +317,14 @@ void GeneViewerDialog::paintEvent(QPaintEvent* e) {
     }
     p.setPen(QColor(120, 120, 120));
     p.drawRect(stripRect(role).adjusted(-1, -1, 0, 0));
+    // Which strip is whose, on a light patch at the strip's left end.
+    const QRect strip = stripRect(role);
+    const QString label = QString::fromLatin1(kStripLabels[r]);
+    const QRect patch(strip.left() + 2, strip.top() + 2,
+                      fontMetrics().horizontalAdvance(label) + 6, fontMetrics().height());
+    p.fillRect(patch, QColor(255, 255, 255, 210));
+    p.setPen(Qt::black);
+    p.drawText(patch, Qt::AlignCenter, label);
   }
 }
 

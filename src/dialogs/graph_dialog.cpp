@@ -2,8 +2,12 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "core/graph_history.h"
 #include "core/model.h"
@@ -33,6 +37,8 @@ QString graphTitle(const GraphHistory& g, int columns) {
 GraphDialog::GraphDialog(Model& m, QWidget* parent)
     : ToolDialog(m, ToolWindow::Graph, parent),
       canvas_(new QWidget),
+      scoreAxis_(new QWidget),
+      timeAxis_(new QWidget),
       horizontal_(new QScrollBar(Qt::Horizontal)),
       vertical_(new QScrollBar(Qt::Vertical)) {
   auto* grid = new QGridLayout(this);
@@ -41,10 +47,34 @@ GraphDialog::GraphDialog(Model& m, QWidget* parent)
   canvas_->setMinimumSize(150, 90);
   canvas_->installEventFilter(this);
   canvas_->setAttribute(Qt::WA_OpaquePaintEvent);
-  grid->addWidget(canvas_, 0, 0);
-  grid->addWidget(vertical_, 0, 1);
-  grid->addWidget(horizontal_, 1, 0);
-  resize(640, 340);
+  // The axes sit beside and below the plot, which keeps its own size: the
+  // score scale at the left, the breedings below, and the key at the foot.
+  scoreAxis_->setObjectName(QStringLiteral("scoreAxis"));
+  scoreAxis_->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-32000")) + 10);
+  scoreAxis_->installEventFilter(this);
+  timeAxis_->setObjectName(QStringLiteral("timeAxis"));
+  timeAxis_->setFixedHeight(fontMetrics().height() + 6);
+  timeAxis_->installEventFilter(this);
+  scoreAxis_->setToolTip(QStringLiteral("Mean score of each colony's members (zoom with the right-hand bar)"));
+  timeAxis_->setToolTip(QStringLiteral("Rankings: one entry at every timed breeding (scroll with the bar below)"));
+  canvas_->setToolTip(QStringLiteral(
+      "One dot per colony at every ranking; right-click to save the history or the picture"));
+  auto* legend = new QLabel(QStringLiteral(
+      "<span style='color:#00c000'>&#9632;</span> Green &nbsp; "
+      "<span style='color:#ff0000'>&#9632;</span> Red &nbsp; "
+      "<span style='color:#0000ff'>&#9632;</span> Blue &nbsp;&nbsp; "
+      "mean score (up) at each ranking (across)"));
+  legend->setObjectName(QStringLiteral("legend"));
+  legend->setContentsMargins(6, 2, 6, 2);
+  grid->addWidget(scoreAxis_, 0, 0);
+  grid->addWidget(canvas_, 0, 1);
+  grid->addWidget(vertical_, 0, 2);
+  grid->addWidget(timeAxis_, 1, 1);
+  grid->addWidget(horizontal_, 2, 1);
+  grid->addWidget(legend, 3, 0, 1, 3);
+  grid->setRowStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  resize(700, 400);
 
   horizontal_->setSingleStep(50);
   horizontal_->setPageStep(200);
@@ -55,6 +85,7 @@ GraphDialog::GraphDialog(Model& m, QWidget* parent)
     model().graph.graphOffset = static_cast<uint16_t>(v);
     showTitle();
     canvas_->update();
+    timeAxis_->update();
   });
   connect(vertical_, &QScrollBar::valueChanged, this, [this](int v) {
     model().graph.graphZoom = static_cast<uint16_t>(641 - v);
@@ -96,6 +127,8 @@ void GraphDialog::replot() {
   picture_.fill(Qt::white);
   for (int i = 0; i < g.graphCount; ++i) plotEntry(i);
   canvas_->update();
+  scoreAxis_->update();
+  timeAxis_->update();
 }
 
 void GraphDialog::showTitle() {
@@ -120,11 +153,87 @@ void GraphDialog::notify(int command) {
   if (g.graphCount == 0) return;
   const int i = g.graphCount - 1;
   plotEntry(i);
+  // In Fast speed points come hundreds of times a second: the dot goes into
+  // the picture at once (nothing is lost when the page turns), while the
+  // caption and the repaint wait for the next frame.
+  dirtyFrom_ = std::min(dirtyFrom_, i);
+  dirtyTo_ = std::max(dirtyTo_, i);
+  if (!flushPending_) {
+    flushPending_ = true;
+    QTimer::singleShot(kFrameMs, this, &GraphDialog::flush);
+  }
+}
+
+void GraphDialog::flush() {
+  flushPending_ = false;
+  if (dirtyFrom_ > dirtyTo_) return;
+  const int offset = model().graph.graphOffset;
   showTitle();
-  canvas_->update(QRect((i - g.graphOffset) * kPixel, 0, kPixel, rows_ * kPixel));
+  timeAxis_->update();
+  canvas_->update(QRect((dirtyFrom_ - offset) * kPixel, 0, (dirtyTo_ - dirtyFrom_ + 1) * kPixel,
+                        rows_ * kPixel));
+  dirtyFrom_ = GraphHistory::kEntries;
+  dirtyTo_ = -1;
+}
+
+std::vector<GraphTick> GraphDialog::scoreTicks() {
+  // Five ticks: the top and bottom of the range shown, its halves and zero.
+  const int range = 32000 / std::max<int>(1, model().graph.graphZoom);
+  std::vector<GraphTick> out;
+  for (int v : {range, range / 2, 0, -range / 2, -range}) {
+    out.push_back({v, std::clamp(rowOf(v), 0, rows_ - 1) * kPixel + kPixel / 2});
+  }
+  return out;
+}
+
+std::vector<GraphTick> GraphDialog::timeTicks() {
+  // A tick every 50 entries (the line step of the bar), numbered as the
+  // caption numbers them: the page's thousands plus the entry.
+  const GraphHistory& g = model().graph;
+  std::vector<GraphTick> out;
+  const int first = (g.graphOffset + 49) / 50 * 50;
+  for (int i = first; i < g.graphOffset + columns_; i += 50) {
+    out.push_back({static_cast<int>(1000L * g.graphPage + i), (i - g.graphOffset) * kPixel});
+  }
+  return out;
+}
+
+void GraphDialog::paintScoreAxis() {
+  QPainter p(scoreAxis_);
+  p.fillRect(scoreAxis_->rect(), palette().window());
+  p.setPen(palette().windowText().color());
+  const int w = scoreAxis_->width();
+  const int h = fontMetrics().height();
+  for (const GraphTick& t : scoreTicks()) {
+    p.drawLine(w - 5, t.at, w - 1, t.at);
+    const int top = std::clamp(t.at - h / 2, 0, std::max(0, rows_ * kPixel - h));
+    p.drawText(QRect(0, top, w - 7, h), Qt::AlignRight | Qt::AlignVCenter, QString::number(t.value));
+  }
+}
+
+void GraphDialog::paintTimeAxis() {
+  QPainter p(timeAxis_);
+  p.fillRect(timeAxis_->rect(), palette().window());
+  p.setPen(palette().windowText().color());
+  const int width = timeAxis_->width();
+  for (const GraphTick& t : timeTicks()) {
+    p.drawLine(t.at, 0, t.at, 3);
+    const QString label = QString::number(t.value);
+    const int lw = fontMetrics().horizontalAdvance(label);
+    const int left = std::clamp(t.at - lw / 2, 0, std::max(0, width - lw));
+    p.drawText(QRect(left, 3, lw, timeAxis_->height() - 3), Qt::AlignCenter, label);
+  }
 }
 
 bool GraphDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && watched == scoreAxis_) {
+    paintScoreAxis();
+    return true;
+  }
+  if (event->type() == QEvent::Paint && watched == timeAxis_) {
+    paintTimeAxis();
+    return true;
+  }
   if (watched == canvas_) {
     if (event->type() == QEvent::Paint) {
       QPainter p(canvas_);
@@ -132,6 +241,10 @@ bool GraphDialog::eventFilter(QObject* watched, QEvent* event) {
       const int offset = model().graph.graphOffset;
       p.drawImage(QRect(0, 0, columns_ * kPixel, rows_ * kPixel), picture_,
                   QRect(offset, 0, columns_, rows_));
+      // The zero line, faint, so the dots stay the picture.
+      p.setPen(QColor(200, 200, 200));
+      const int zero = scoreTicks()[2].at;
+      p.drawLine(0, zero, columns_ * kPixel - 1, zero);
       return true;
     }
     if (event->type() == QEvent::Resize) {

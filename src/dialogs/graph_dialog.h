@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <vector>
+
 #include "dialogs/tool_dialog.h"
 
 class QScrollBar;
@@ -12,6 +14,12 @@ class QScrollBar;
 namespace tumbits {
 
 struct GraphHistory;
+
+// A labelled mark on an axis: its value and its pixel along the axis.
+struct GraphTick {
+  int value = 0;
+  int at = 0;
+};
 
 // "Graph Dialog.  " and the generations and score range shown.
 QString graphTitle(const GraphHistory& g, int columns);
@@ -34,6 +42,9 @@ class GraphDialog : public ToolDialog {
   QScrollBar* vertical() const { return vertical_; }
   // The picture row of a score at the current zoom.
   int rowOf(int score) const;
+  // The marks of the score axis (top to bottom) and the time axis.
+  std::vector<GraphTick> scoreTicks();
+  std::vector<GraphTick> timeTicks();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,14 +54,25 @@ class GraphDialog : public ToolDialog {
   void replot();
   void plotEntry(int i);
   void showTitle();
+  // The caption and the repaint of the points plotted since the last frame.
+  void flush();
+
+  void paintScoreAxis();
+  void paintTimeAxis();
 
   QWidget* canvas_;
+  QWidget* scoreAxis_;
+  QWidget* timeAxis_;
   QScrollBar* horizontal_;
   QScrollBar* vertical_;
   QImage picture_;
   int columns_ = 0;
   int rows_ = 0;
   double scaleY_ = 0.0;
+  static constexpr int kFrameMs = 16;
+  bool flushPending_ = false;
+  int dirtyFrom_ = 1000;
+  int dirtyTo_ = -1;
 };
 
 }  // namespace tumbits

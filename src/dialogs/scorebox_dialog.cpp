@@ -56,7 +56,16 @@ ScoreboxDialog::ScoreboxDialog(Model& m, QWidget* parent)
   grid->addWidget(separator, 0, 4, 3, 1);
   selected_ = number(104);
   selected_->setAlignment(Qt::AlignCenter);
+  selected_->setToolTip("The score of the selected Tumbit, whose body is shown above");
   grid->addWidget(selected_, 2, 5);
+  auto* selectedLabel = new QLabel("Selected");
+  selectedLabel->setObjectName("selectedLabel");
+  selectedLabel->setAlignment(Qt::AlignCenter);
+  grid->addWidget(selectedLabel, 1, 5);
+  for (int c = 0; c < 3; ++c) {
+    current_[c]->setToolTip("Mean score of the colony's members in the running generation");
+    last_[c]->setToolTip("Mean score of the colony's last bred generation");
+  }
   // Room above the selected score for the body icon at twice its size.
   grid->setColumnMinimumWidth(5, kIconArea + 8);
   grid->setRowMinimumHeight(0, 40);
@@ -66,7 +75,8 @@ ScoreboxDialog::ScoreboxDialog(Model& m, QWidget* parent)
 void ScoreboxDialog::reinitialise() {
   for (int c = 0; c < 3; ++c) {
     current_[c]->setNum(model().colonies[c].averageScore);
-    last_[c]->setNum(model().colonies[c].previousAverageScore);
+    lastShown_[c] = model().colonies[c].previousAverageScore;
+    last_[c]->setNum(lastShown_[c]);
   }
   const Tumbit& t = model().tumbits[model().world.selectedTumbit];
   selected_->setNum(static_cast<int16_t>(t.score));
@@ -90,6 +100,10 @@ void ScoreboxDialog::refresh() {
 void ScoreboxDialog::showCurrent() {
   currentPending_ = false;
   const Model& m = model();
+  if (lastPending_) {
+    lastPending_ = false;
+    for (int c = 0; c < 3; ++c) last_[c]->setNum(lastShown_[c]);
+  }
   for (int c = 0; c < 3; ++c) current_[c]->setNum(m.colonies[c].averageScore);
   selected_->setNum(static_cast<int16_t>(m.tumbits[m.world.selectedTumbit].score));
 }
@@ -98,8 +112,15 @@ void ScoreboxDialog::notify(int command) {
   if (command == kRefresh) {
     refresh();
   } else if (command >= kLastGreen && command < kLastGreen + 3) {
+    // The number is taken now (it is the running mean of this moment); the
+    // text waits for the next turn of the event loop, like the others.
     const int c = command - kLastGreen;
-    last_[c]->setNum(model().colonies[c].averageScore);
+    lastShown_[c] = model().colonies[c].averageScore;
+    lastPending_ = true;
+    if (!currentPending_) {
+      currentPending_ = true;
+      QMetaObject::invokeMethod(this, &ScoreboxDialog::showCurrent, Qt::QueuedConnection);
+    }
   }
 }
 

@@ -30,6 +30,9 @@ class ScoreboxDialog : public ToolDialog {
   void refresh();
   void showCurrent();
   bool currentPending_ = false;
+  // The "Last" numbers taken at each breeding, shown with the next texts.
+  int16_t lastShown_[3] = {};
+  bool lastPending_ = false;
   QLabel* current_[3] = {};
   QLabel* last_[3] = {};
   QLabel* selected_ = nullptr;

@@ -115,6 +115,7 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   popups_["&Help"] = help;
   add(help, kHelpOnHelp, "Help on &Help");
   add(help, kHelpOnTumbits, "Help on &Tumbits");
+  add(help, kColourKey, "&Colours...");
   help->addSeparator();
   add(help, kAbout, "&About Tumbits");
 

@@ -33,6 +33,7 @@ namespace tumbits {
 
 class LineageHistory;
 
+class ColourKey;
 class HelpViewer;
 class MainMenu;
 class MouseTools;
@@ -90,6 +91,8 @@ class MainWindow : public QMainWindow {
   SoundEngine& sounds() { return *sounds_; }
   QtPlatform& platform() { return *platform_; }
   StatusPanel& status() { return *status_; }
+  // Help, Colours, once opened.
+  ColourKey* colourKey() { return colourKey_; }
   Profile* profile() { return options_.profile; }
 
   int currentTool() const { return currentTool_; }
@@ -177,6 +180,7 @@ class MainWindow : public QMainWindow {
   HelpViewer* help_ = nullptr;
   std::unique_ptr<LineageHistory> lineage_;
   StatusPanel* status_ = nullptr;
+  ColourKey* colourKey_ = nullptr;
 
   int currentTool_ = cmd::kToolPick;
   bool ctrlPending_ = false;

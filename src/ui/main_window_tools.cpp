@@ -15,6 +15,7 @@
 #include "persist/settings.h"
 #include "ui/about_dialog.h"
 #include "commands/command_ids.h"
+#include "ui/colour_key.h"
 #include "ui/help_viewer.h"
 #include "ui/main_menu.h"
 #include "ui/main_window.h"
@@ -70,6 +71,12 @@ void MainWindow::installHelp() {
       help_->raise();
     });
   }
+  dispatcher_.route(cmd::kColourKey, [this] {
+    if (colourKey_ == nullptr) colourKey_ = new ColourKey(m_, this);
+    colourKey_->refill();
+    colourKey_->show();
+    colourKey_->raise();
+  });
   // The viewer is told to quit with the program.
   exitHooks.push_back([this] {
     if (help_) help_->close();

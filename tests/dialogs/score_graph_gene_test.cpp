@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,10 @@ TEST(Scorebox, EmptyColonyShowsZeroAndLastFollowsBreeding) {
   EXPECT_EQ(m->colonies[1].averageScore, 0);
   m->colonies[0].averageScore = 77;
   box.notify(ScoreboxDialog::kLastGreen);
+  // The mean of that moment, shown at the next turn of the event loop even
+  // when it has changed again by then.
+  m->colonies[0].averageScore = 5;
+  QCoreApplication::sendPostedEvents(&box);
   EXPECT_EQ(box.findChild<QLabel*>("107")->text(), "77");
   m->tumbits[m->world.selectedTumbit].score = -1234;
   box.notify(ScoreboxDialog::kRefresh);
@@ -73,12 +78,16 @@ TEST(Graph, CaptionsAtZoomAndAfterNow) {
 TEST(Graph, WindowOf300PixelsShows100Entries) {
   auto m = started();
   GraphDialog d(*m, nullptr);
-  d.resize(300 + d.vertical()->sizeHint().width(), 200);
+  d.resize(300 + d.vertical()->sizeHint().width() + d.findChild<QWidget*>("scoreAxis")->width(),
+           260);
   d.show();
   d.reinitialise();
   ASSERT_GT(d.columns(), 0);
-  // The canvas is the client area less the vertical scroll bar.
-  const int canvasWidth = d.width() - d.vertical()->width();
+  // The canvas is the client area less the vertical scroll bar and the
+  // score axis beside it.
+  QWidget* axis = d.findChild<QWidget*>("scoreAxis");
+  ASSERT_NE(axis, nullptr);
+  const int canvasWidth = d.width() - d.vertical()->width() - axis->width();
   EXPECT_EQ(d.columns(), canvasWidth / 3);
   EXPECT_EQ(d.horizontal()->maximum(), 1000 - d.columns());
   EXPECT_EQ(d.picture().width(), 1000);
@@ -98,6 +107,34 @@ TEST(Graph, WindowOf300PixelsShows100Entries) {
   d.vertical()->setValue(641 - 64);
   EXPECT_EQ(m->graph.graphZoom, 64);
   EXPECT_LT(d.rowOf(500), before);
+}
+
+TEST(Graph, AxesNumberTheScoreRangeAndTheRankings) {
+  auto m = started();
+  m->graph.graphPage = 2;
+  m->graph.graphOffset = 10;
+  GraphDialog d(*m, nullptr);
+  d.resize(500, 300);
+  d.show();
+  d.reinitialise();
+  // Zoom 32: the caption's range of -1000 to 1000, its halves and zero, at
+  // the rows those scores are plotted on.
+  const std::vector<GraphTick> score = d.scoreTicks();
+  ASSERT_EQ(score.size(), 5u);
+  const int values[5] = {1000, 500, 0, -500, -1000};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(score[i].value, values[i]);
+    EXPECT_EQ(score[i].at, std::clamp(d.rowOf(values[i]), 0, d.rows() - 1) * 3 + 1);
+  }
+  EXPECT_TRUE(d.windowTitle().endsWith("Score: - 1000 to 1000"));
+  // A tick every 50 entries from the first shown, numbered as the caption is.
+  const std::vector<GraphTick> time = d.timeTicks();
+  ASSERT_FALSE(time.empty());
+  EXPECT_EQ(time[0].value, 2050);
+  EXPECT_EQ(time[0].at, (50 - 10) * 3);
+  EXPECT_EQ(time.back().value, 2000 + (10 + d.columns() - 1) / 50 * 50);
+  ASSERT_NE(d.findChild<QLabel*>("legend"), nullptr);
+  EXPECT_TRUE(d.findChild<QLabel*>("legend")->text().contains("Green"));
 }
 
 TEST(Graph, NewPointWithNoEntriesDrawsNothing) {
