@@ -22,10 +22,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "commands/command_ids.h"
 #include "commands/start_up.h"
 #include "core/model.h"
 #include "persist/profile.h"
-#include "commands/command_ids.h"
 #include "ui/main_window.h"
 #include "ui/run_control.h"
 #include "ui/world_view.h"

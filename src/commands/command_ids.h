@@ -99,5 +99,8 @@ inline constexpr int kAbout = 720;
 inline constexpr int kStatusBar = 5001;
 // Help, Colours: the key to the world's colours.
 inline constexpr int kColourKey = 5002;
+// Controls, Keys: the Ctrl+letter keys as menu items, kCtrlKeyFirst + letter
+// (0 for A .. 25 for Z), each doing what its key does.
+inline constexpr int kCtrlKeyFirst = 5100;
 
 }  // namespace tumbits::cmd

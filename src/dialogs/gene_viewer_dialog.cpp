@@ -27,8 +27,7 @@ const char* const kStripLabels[3] = {"Mother", "Father", "Child"};
 const char* const kRoleTips[3] = {
     "The mother: the Tumbit selected when the viewer opened. Colony and Rank step through the "
     "members",
-    "The father: crossed with the mother by Crossover",
-    "The child: the Tumbit DO IT breeds into"};
+    "The father: crossed with the mother by Crossover", "The child: the Tumbit DO IT breeds into"};
 
 int placeOf(const Colony& c, uint8_t slot) {
   for (int k = 0; k < c.memberCount; ++k)
@@ -320,8 +319,8 @@ void GeneViewerDialog::paintEvent(QPaintEvent* e) {
     // Which strip is whose, on a light patch at the strip's left end.
     const QRect strip = stripRect(role);
     const QString label = QString::fromLatin1(kStripLabels[r]);
-    const QRect patch(strip.left() + 2, strip.top() + 2,
-                      fontMetrics().horizontalAdvance(label) + 6, fontMetrics().height());
+    const QRect patch(strip.left() + 2, strip.top() + 2, fontMetrics().horizontalAdvance(label) + 6,
+                      fontMetrics().height());
     p.fillRect(patch, QColor(255, 255, 255, 210));
     p.setPen(Qt::black);
     p.drawText(patch, Qt::AlignCenter, label);

@@ -55,15 +55,17 @@ GraphDialog::GraphDialog(Model& m, QWidget* parent)
   timeAxis_->setObjectName(QStringLiteral("timeAxis"));
   timeAxis_->setFixedHeight(fontMetrics().height() + 6);
   timeAxis_->installEventFilter(this);
-  scoreAxis_->setToolTip(QStringLiteral("Mean score of each colony's members (zoom with the right-hand bar)"));
-  timeAxis_->setToolTip(QStringLiteral("Rankings: one entry at every timed breeding (scroll with the bar below)"));
+  scoreAxis_->setToolTip(
+      QStringLiteral("Mean score of each colony's members (zoom with the right-hand bar)"));
+  timeAxis_->setToolTip(
+      QStringLiteral("Rankings: one entry at every timed breeding (scroll with the bar below)"));
   canvas_->setToolTip(QStringLiteral(
       "One dot per colony at every ranking; right-click to save the history or the picture"));
-  auto* legend = new QLabel(QStringLiteral(
-      "<span style='color:#00c000'>&#9632;</span> Green &nbsp; "
-      "<span style='color:#ff0000'>&#9632;</span> Red &nbsp; "
-      "<span style='color:#0000ff'>&#9632;</span> Blue &nbsp;&nbsp; "
-      "mean score (up) at each ranking (across)"));
+  auto* legend =
+      new QLabel(QStringLiteral("<span style='color:#00c000'>&#9632;</span> Green &nbsp; "
+                                "<span style='color:#ff0000'>&#9632;</span> Red &nbsp; "
+                                "<span style='color:#0000ff'>&#9632;</span> Blue &nbsp;&nbsp; "
+                                "mean score (up) at each ranking (across)"));
   legend->setObjectName(QStringLiteral("legend"));
   legend->setContentsMargins(6, 2, 6, 2);
   grid->addWidget(scoreAxis_, 0, 0);
@@ -207,7 +209,8 @@ void GraphDialog::paintScoreAxis() {
   for (const GraphTick& t : scoreTicks()) {
     p.drawLine(w - 5, t.at, w - 1, t.at);
     const int top = std::clamp(t.at - h / 2, 0, std::max(0, rows_ * kPixel - h));
-    p.drawText(QRect(0, top, w - 7, h), Qt::AlignRight | Qt::AlignVCenter, QString::number(t.value));
+    p.drawText(QRect(0, top, w - 7, h), Qt::AlignRight | Qt::AlignVCenter,
+               QString::number(t.value));
   }
 }
 

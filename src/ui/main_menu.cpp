@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "commands/command_ids.h"
+#include "ui/menu_help.h"
 
 namespace tumbits {
 
@@ -75,6 +76,19 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   add(cas, kResizeCaToWindow, "Resi&ze CA to Window");
   add(cas, kLessCells, "&Less Cells");
   add(cas, kMoreCells, "&More Cells");
+  QMenu* keys = addPopup(controls, "&Keys");
+  // The keys that change the world without a menu item of their own.
+  const struct {
+    char letter;
+    const char* text;
+  } kKeys[] = {{'B', "&Bodies On or Off for All"}, {'L', "Trail &Lines for All"},
+               {'N', "Trail &Nodes for All"},      {'T', "Tumbit &Type for All"},
+               {'O', "Stereo &View (3D)"},         {'S', "&Sounds On or Off"},
+               {'D', "Lambda Rule, Seeded"}};
+  for (const auto& k : kKeys) {
+    add(keys, kCtrlKeyFirst + (k.letter - 'A'), k.text);
+    setKeyText(kCtrlKeyFirst + (k.letter - 'A'), QStringLiteral("Ctrl+%1").arg(QChar(k.letter)));
+  }
   QMenu* speed = addPopup(controls, "&Speed");
   add(speed, kSingleStep, "Single S&tep", true);
   add(speed, kSlow, "&Slow", true);
@@ -119,6 +133,12 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   help->addSeparator();
   add(help, kAbout, "&About Tumbits");
 
+  // The keys of items that have one, shown beside the item (the keys are
+  // read by the window, so that a key press still counts as a step).
+  setKeyText(kRandomizeGenes, "Ctrl+G");
+  setKeyText(kRandomizeEverything, "Ctrl+V");
+  setKeyText(kClearScreen, "Ctrl+Z");
+
   group({kSingleStep, kSlow, kFast});
   group({kToolPick, kToolCopy, kToolIsolate, kToolZap, kToolDrag, kToolLens});
   group({kRuleFirst, kRuleFirst + 1, kRuleFirst + 2, kRuleFirst + 3, kRuleFirst + 4, kRuleFirst + 5,
@@ -142,6 +162,8 @@ QAction* MainMenu::add(QMenu* menu, int id, const QString& text, bool checkable)
   a->setCheckable(checkable);
   a->setData(id);
   a->setObjectName(QString::number(id));
+  const char* tip = menuToolTip(id);
+  a->setToolTip(tip ? QString::fromLatin1(tip) : QString(text).remove(QLatin1Char('&')));
   actions_[id] = a;
   connect(a, &QAction::triggered, this, [this, a, id] {
     // Undo Qt's own toggle (of the item and, in a group, of its fellows):
@@ -213,7 +235,22 @@ void MainMenu::checkOnly(int first, int last, int marked) {
 
 QString MainMenu::text(int id) const {
   QAction* a = action(id);
-  return a ? a->text() : QString();
+  return a ? a->text().section(QLatin1Char('\t'), 0, 0) : QString();
+}
+
+QString MainMenu::keyText(int id) const {
+  QAction* a = action(id);
+  return a ? a->text().section(QLatin1Char('\t'), 1) : QString();
+}
+
+void MainMenu::setKeyText(int id, const QString& key) {
+  QAction* a = action(id);
+  if (a == nullptr) return;
+  const QString plain = text(id);
+  a->setText(plain + QLatin1Char('\t') + key);
+  const char* tip = menuToolTip(id);
+  a->setToolTip((tip ? QString::fromLatin1(tip) : QString(plain).remove(QLatin1Char('&'))) +
+                QStringLiteral(" (") + key + QLatin1Char(')'));
 }
 
 std::vector<int> MainMenu::ids() const {

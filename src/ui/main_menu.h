@@ -34,7 +34,10 @@ class MainMenu : public QObject {
   bool isChecked(int id) const;
   // Marks exactly one of first..last (ids without an item are skipped).
   void checkOnly(int first, int last, int marked);
+  // The item's text without its key; the key shown beside it, if any.
   QString text(int id) const;
+  QString keyText(int id) const;
+  void setKeyText(int id, const QString& key);
   // Every item's id, ascending.
   std::vector<int> ids() const;
   // The popup whose title is `title` (e.g. "C&As"), or null.

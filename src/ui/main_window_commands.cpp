@@ -69,6 +69,10 @@ void MainWindow::registerCommands() {
 
   for (int id = cmd::kSingleStep; id <= cmd::kFast; ++id) d.route(id, [this, id] { setSpeed(id); });
 
+  for (char letter : {'B', 'L', 'N', 'T', 'O', 'S', 'D'}) {
+    d.route(cmd::kCtrlKeyFirst + (letter - 'A'),
+            [this, letter] { ctrlKey(Qt::Key_A + (letter - 'A')); });
+  }
   d.route(cmd::kStatusBar, [this] {
     const bool on = !menu_->isChecked(cmd::kStatusBar);
     showStatusBar(on);

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "behaviour/world_surface.h"
+#include "commands/command_ids.h"
 #include "commands/tool_actions.h"
 #include "dialogs/gene_viewer_dialog.h"
 #include "dialogs/graph_dialog.h"
 #include "dialogs/scorebox_dialog.h"
 #include "persist/settings.h"
 #include "ui/about_dialog.h"
-#include "commands/command_ids.h"
 #include "ui/colour_key.h"
 #include "ui/help_viewer.h"
 #include "ui/main_menu.h"

@@ -15,9 +15,9 @@
 #include <cmath>
 #include <functional>
 
+#include "commands/command_ids.h"
 #include "cycle/cycle.h"
 #include "dialogs/dialog_test_support.h"
-#include "commands/command_ids.h"
 #include "ui/tool_windows.h"
 #include "ui/world_view.h"
 #include "window_fixture.h"

@@ -198,6 +198,36 @@ TEST_F(MainWindowTest, ExclusiveChoicesAreRadioItemsThatFollowTheProgram) {
   EXPECT_FALSE(menu.isChecked(cmd::kToolZap));
 }
 
+TEST_F(MainWindowTest, EveryItemHasATipAndEveryKeyIsShownByItsItem) {
+  for (int id : w().menu().ids()) {
+    EXPECT_FALSE(w().menu().action(id)->toolTip().isEmpty()) << id;
+  }
+  // Every Ctrl key that does something, shown beside an item that does the same.
+  const struct {
+    char letter;
+    int item;
+  } keys[] = {{'G', cmd::kRandomizeGenes},    {'V', cmd::kRandomizeEverything},
+              {'Z', cmd::kClearScreen},       {'B', cmd::kCtrlKeyFirst + 1},
+              {'D', cmd::kCtrlKeyFirst + 3},  {'L', cmd::kCtrlKeyFirst + 11},
+              {'N', cmd::kCtrlKeyFirst + 13}, {'O', cmd::kCtrlKeyFirst + 14},
+              {'S', cmd::kCtrlKeyFirst + 18}, {'T', cmd::kCtrlKeyFirst + 19}};
+  for (const auto& k : keys) {
+    EXPECT_EQ(w().menu().keyText(k.item), QStringLiteral("Ctrl+%1").arg(QChar(k.letter)))
+        << k.letter;
+    EXPECT_TRUE(w().menu().action(k.item)->toolTip().endsWith(
+        QStringLiteral("(Ctrl+%1)").arg(QChar(k.letter))))
+        << k.letter;
+  }
+  // The item does what the key does: Trail Lines twice is Ctrl+L twice.
+  w().menu().action(cmd::kCtrlKeyFirst + 11)->trigger();
+  EXPECT_EQ(w().lineSetting(), 0);
+  QTest::keyClick(&w(), Qt::Key_Control);
+  QTest::keyClick(&w(), Qt::Key_L);
+  EXPECT_EQ(w().lineSetting(), 1);
+  for (int i = 0; i < m().world.population; ++i) EXPECT_EQ(m().atOrder(i).trailLines, 1);
+  EXPECT_EQ(w().menu().text(cmd::kRandomizeEverything), "E&verything");
+}
+
 TEST_F(MainWindowTest, MenuTextsCarryTheirMnemonics) {
   EXPECT_EQ(w().menu().text(cmd::kSaveExperiment), "Save &Experiment (200 K)");
   EXPECT_EQ(w().menu().text(cmd::kStretchableCa), "Str&etchable CA");

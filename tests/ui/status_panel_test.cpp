@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command_ids.h"
 #include "cycle/cycle.h"
 #include "persist/settings.h"
-#include "commands/command_ids.h"
 #include "ui/main_menu.h"
 #include "ui/status_panel.h"
 #include "window_fixture.h"
