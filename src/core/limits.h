@@ -26,5 +26,6 @@ enum TumbitType : uint8_t { kTurmite = 0, kBoid = 1, kWolf = 2, kBeaver = 3, kDo
 
 // Colony indices.
 enum ColonyIndex : uint8_t { kGreen = 0, kRed = 1, kBlue = 2 };
+inline constexpr const char* kColonyNames[kColonies] = {"Green", "Red", "Blue"};
 
 }  // namespace tumbits
