@@ -5,7 +5,6 @@
 namespace tumbits {
 namespace {
 
-constexpr uint8_t kEatingSounds = 1;
 constexpr int kWallSound = 4;
 // Bright trail colour of each colony, as a BaseColors index: a flying
 // Tumbit draws its trail bright.
@@ -47,7 +46,7 @@ void boidStep(Model& m, Tumbit& t) {
       pushed |= pushFromWalls(c.z, w.wallLow.z, w.wallHigh.z, margin, t.wallPush, t.velocity.z);
     }
     if (pushed) {
-      if (t.slot == w.selectedTumbit && (w.soundFlag & kEatingSounds)) {
+      if (t.slot == w.selectedTumbit && (w.soundFlag & sound_flag::kEating)) {
         m.platform->playEventSound(kWallSound);
       }
       t.score += colony.eatWall;

@@ -7,7 +7,7 @@ namespace tumbits {
 namespace {
 
 void sound(Model& m, const Tumbit& t, int event) {
-  if (t.slot == m.world.selectedTumbit && (m.world.soundFlag & kEatingSounds)) {
+  if (t.slot == m.world.selectedTumbit && (m.world.soundFlag & sound_flag::kEating)) {
     m.platform->playEventSound(event);
   }
 }

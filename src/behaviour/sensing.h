@@ -10,16 +10,6 @@
 
 namespace tumbits {
 
-// Colour classes.
-inline constexpr uint8_t kClassNothing = 0;
-inline constexpr uint8_t kClassOwnBright = 1;
-inline constexpr uint8_t kClassOtherA = 2;
-inline constexpr uint8_t kClassOtherB = 3;
-inline constexpr uint8_t kClassFood = 4;
-inline constexpr uint8_t kClassPoison = 5;
-inline constexpr uint8_t kClassWall = 6;
-inline constexpr uint8_t kClassOther = 7;
-
 // Eating sounds (event sound indices), heard for the selected Tumbit only.
 inline constexpr int kSoundPrey = 0;
 inline constexpr int kSoundPredator = 1;
@@ -27,8 +17,6 @@ inline constexpr int kSoundFood = 2;
 inline constexpr int kSoundPoison = 3;
 inline constexpr int kSoundWall = 4;
 inline constexpr int kSoundOther = 5;
-// Bit of soundFlag that switches the eating sounds on.
-inline constexpr uint8_t kEatingSounds = 1;
 
 // Copies eatMatrix into each colony's eatOwn, eatOtherA and eatOtherB.
 void refreshEatValues(Model& m);

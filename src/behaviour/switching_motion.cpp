@@ -8,14 +8,13 @@
 namespace tumbits {
 namespace {
 
-// Colour classes, also used for the nearest neighbour's relation.
-constexpr uint8_t kClassNobody = 0;
-constexpr uint8_t kClassMate = 1;
-constexpr uint8_t kClassPrey = 2;
-constexpr uint8_t kClassDanger = 3;
-constexpr uint8_t kClassFood = 4;
-constexpr uint8_t kClassPoison = 5;
-constexpr uint8_t kClassNeutral = 7;
+// The nearest neighbour's relation is told as a colour class: a mate as
+// the own trail, prey and danger as the two other colonies' trails.
+constexpr uint8_t kClassNobody = kClassNothing;
+constexpr uint8_t kClassMate = kClassOwnBright;
+constexpr uint8_t kClassPrey = kClassOtherA;
+constexpr uint8_t kClassDanger = kClassOtherB;
+constexpr uint8_t kClassNeutral = kClassOther;
 
 uint8_t relationClass(Relation r) {
   switch (r) {

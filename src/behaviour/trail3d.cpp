@@ -10,7 +10,6 @@ namespace tumbits {
 namespace {
 
 constexpr uint8_t kWallClass = 6;
-constexpr uint8_t kBodyTrail = 2;
 
 enum TrailLines : uint8_t {
   kNoLines = 0,

@@ -92,7 +92,7 @@ namespace {
 // a permanent trail in a run without a window - needs no stack frame.
 [[gnu::noinline]] void pixelWritten(Model& m, int x, int y, Colour colour, const Tumbit& t) {
   if (!headless(m)) mirrorPixel(m, x, y, colour);
-  if (m.world.caMode == 2) writeFromTumbit(m, x, y, t.penColour);
+  if (m.world.caMode == kCaWithTumbits) writeFromTumbit(m, x, y, t.penColour);
 }
 
 // A trail pixel of a colony with a limited budget: it enters the colony's
@@ -132,7 +132,7 @@ namespace {
 inline bool surfaceOnly(const Model& m, const Tumbit& t) {
   const World& w = m.world;
   return !w.trailLimited[t.colony < kColonies ? t.colony : 0] && !windowShowsPixels(m) &&
-         w.caMode != 2;
+         w.caMode != kCaWithTumbits;
 }
 
 // plotTrailPixel, inlined where the dot trails and heads are drawn; `plain`
@@ -159,7 +159,7 @@ inline bool surfaceOnly(const Model& m, const Tumbit& t) {
     return;
   }
   pixel = colour;
-  if (windowShowsPixels(m) || w.caMode == 2) pixelWritten(m, x, y, colour, t);
+  if (windowShowsPixels(m) || w.caMode == kCaWithTumbits) pixelWritten(m, x, y, colour, t);
 }
 
 }  // namespace
@@ -270,7 +270,7 @@ struct Canvas {
 // The flat-world halves of drawTrail and drawHead, inlined into drawTumbit.
 // The trail returns whether it ate (lines and node squares do).
 [[gnu::always_inline]] inline bool drawFlatTrail(Model& m, Tumbit& t, bool plain) {
-  if (t.bodyIcon == 2) m.world.bodyMarkPending = 1;
+  if (t.bodyIcon == kBodyTrail) m.world.bodyMarkPending = 1;
   if (t.trailNodes > 0 || t.trailLines > 0) {
     drawMarkedTrail(m, t, plain);
     return true;
@@ -374,8 +374,8 @@ namespace {
 // before the frame the drawing needs.
 void drawBody(Model& m, Tumbit& t) {
   const bool selected = t.slot == m.world.selectedTumbit;
-  if (t.bodyIcon == 0 && !selected) return;
-  if (t.bodyShown && t.bodyIcon != 2) return;
+  if (t.bodyIcon == kNoBody && !selected) return;
+  if (t.bodyShown && t.bodyIcon != kBodyTrail) return;
   showBody(m, t, selected);
 }
 
@@ -393,7 +393,7 @@ void drawTumbit(Model& m, Tumbit& t) {
     if (drawFlatTrail(m, t, plain)) keepScoreInRange(t);
     drawFlatHead(m, t, plain);
   }
-  if (t.bodyIcon != 2) eraseBody(m, t);
+  if (t.bodyIcon != kBodyTrail) eraseBody(m, t);
   drawBody(m, t);
 }
 

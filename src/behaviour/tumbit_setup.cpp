@@ -145,7 +145,7 @@ void resetTumbits(Model& m) {
     t.iconIndex = 0;
     t.bodyIconShown = 0;
     t.orderIndex = static_cast<uint8_t>(i);
-    t.bodyIcon = 0;
+    t.bodyIcon = kNoBody;
     t.trailNodes = 0;
     t.trailLines = 0;
     t.iq = 64;
@@ -180,8 +180,8 @@ void resetTumbits(Model& m) {
     t.direction = static_cast<uint8_t>(m.rng.below(t.directionCount));
     t.previousDirection = t.direction;
 
-    t.colourClass = 0;
-    t.neighbourClass = 1;
+    t.colourClass = kClassNothing;
+    t.neighbourClass = kClassOwnBright;
     t.ateTumbit = 0;
     t.lastAte = 0;
     t.seenColour = 0;

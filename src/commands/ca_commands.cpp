@@ -100,7 +100,8 @@ void caCommandTumbitsOn(Model& m) {
   World& w = m.world;
   if (w.caStretched) return;
   switchOn(m);
-  w.caMode = static_cast<uint8_t>(3 - w.caMode);
+  // Alone becomes with Tumbits and back.
+  w.caMode = static_cast<uint8_t>(kCaAlone + kCaWithTumbits - w.caMode);
   m.platform->repaintWindow();
 }
 

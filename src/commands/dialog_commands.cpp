@@ -42,7 +42,7 @@ void applyTo(Model& m, const IndividualCopy& copy, Tumbit& t, bool& regenerated)
   switch (individualsParameterIndex(m.world.individualsParameter)) {
     case kBodyIcon:
       // A single body picture would stay behind once the body becomes a trail.
-      if (t.bodyIcon == 1 && copy.bodyIcon == 2) eraseBody(m, t);
+      if (t.bodyIcon == kSingleBody && copy.bodyIcon == kBodyTrail) eraseBody(m, t);
       t.bodyIcon = copy.bodyIcon;
       break;
     case kTrailNodes:
@@ -176,7 +176,7 @@ WorldApplied apply(Model& m, const WorldCopy& copy) {
       bool bodyTrail = false;
       const Colony& col = m.colonies[c];
       for (int k = 0; k < col.memberCount; ++k)
-        bodyTrail |= m.tumbits[col.members[k]].bodyIcon == 2;
+        bodyTrail |= m.tumbits[col.members[k]].bodyIcon == kBodyTrail;
       const bool becomesLimited = copy.trailLimited[c] && !w.trailLimited[c];
       if (becomesLimited || bodyTrail || budgetDiffers) done.changed = true;
       w.trailPixels[c] = copy.trailPixels[c];

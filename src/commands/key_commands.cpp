@@ -44,7 +44,7 @@ int ctrlKeyCommand(Model& m, CtrlKeySettings& s, char letter) {
       return 0;
     case 'S':
       // Eating and Breeding Sounds, or none; the profile is not written.
-      w.soundFlag = s.soundToggled ? 3 : 0;
+      w.soundFlag = s.soundToggled ? sound_flag::kEating | sound_flag::kBreeding : 0;
       s.soundToggled = !s.soundToggled;
       return 0;
     case 'T':

@@ -10,6 +10,7 @@
 #include "ca/ca_state.h"
 #include "core/limits.h"
 #include "core/vector3.h"
+#include "core/sound_bits.h"
 #include "persist/persist_state.h"
 #include "space3d/space3d_state.h"
 
@@ -88,8 +89,8 @@ struct World : BehaviourWorldFields, CaWorldFields, PersistWorldFields {
   uint8_t eatPreset = 0;
   int16_t placementGrid = kPlacementGrid;
 
-  // Which groups of sounds are on (eating 1, breeding 2, state 4, direction 8,
-  // allow stutter 16). Kept in the profile.
+  // Which groups of sounds are on: the bits of core/sound_bits.h. Kept in
+  // the profile.
   uint8_t soundFlag = 0;
 
   // Tool state the simulation needs to know about.
@@ -253,9 +254,12 @@ inline void recordHit(World& w, int hitter, int hit) {
   w.hitPending = 1;
 }
 
-// The score stays within +-kScoreLimit, which a saved score's 16 bits hold.
+// A score stays within +-kScoreLimit, which a saved score's 16 bits hold.
+inline int32_t clampedScore(int32_t score) {
+  return std::clamp(score, -kScoreLimit, kScoreLimit);
+}
 inline void keepScoreInRange(Tumbit& t) {
-  t.score = std::clamp(t.score, -kScoreLimit, kScoreLimit);
+  t.score = clampedScore(t.score);
 }
 
 }  // namespace tumbits

@@ -17,8 +17,6 @@
 namespace tumbits {
 namespace {
 
-constexpr int kStateSounds = 4;
-constexpr int kDirectionSounds = 8;
 constexpr uint16_t kUnbredRankInterval = 1000;
 
 bool toolOpen(const Model& m, ToolWindow w) {
@@ -65,9 +63,9 @@ void keepMotionSlack(Model& m, Tumbit& t) {
 [[gnu::noinline]] void soundsAndHits(Model& m, Tumbit& t) {
   World& w = m.world;
   if (t.slot == w.selectedTumbit) {
-    if (w.soundFlag & kStateSounds) {
+    if (w.soundFlag & sound_flag::kState) {
       m.platform->playVoiceNote(t.state % 10);
-    } else if (w.soundFlag & kDirectionSounds) {
+    } else if (w.soundFlag & sound_flag::kDirection) {
       m.platform->playVoiceNote(t.direction % 10);
     }
   }
@@ -88,7 +86,7 @@ bool soundsOrHits(const World& w, const Tumbit& t) {
 [[gnu::always_inline]] inline void firstHalf(Model& m, Tumbit& t) {
   keepMotionSlack(m, t);
   t.move(m, t);
-  t.colourClass = 0;
+  t.colourClass = kClassNothing;
   t.commitMove(m, t);
   if (soundsOrHits(m.world, t)) soundsAndHits(m, t);
 }
@@ -110,7 +108,7 @@ bool soundsOrHits(const World& w, const Tumbit& t) {
   }
   keepMotionSlack(m, t);
   const Point3 c = stepTurmite2d(t);
-  t.colourClass = 0;
+  t.colourClass = kClassNothing;
   const FlatPlace at = commitFlatMove(m.world, t, c.x, c.y);
   if (soundsOrHits(m.world, t)) {
     soundsAndHits(m, t);
@@ -196,10 +194,10 @@ void runCycle(Model& m) {
 bool runStepWithCa(Model& m) {
   World& w = m.world;
   switch (w.caMode) {
-    case 1:
+    case kCaAlone:
       stepSlice(m);
       return false;
-    case 2:
+    case kCaWithTumbits:
       w.caStepCounter = static_cast<uint8_t>(w.caStepCounter + 1);
       if (w.caStepCounter >= caCyclesPerStep(m)) {
         stepSlice(m);

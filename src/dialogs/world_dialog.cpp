@@ -258,7 +258,7 @@ void WorldDialog::setDimensions(bool threeD) {
     copy_.threeD = 1;
     // Furniture exists only in a flat world, and the CA does not run in 3D.
     copy_.foodPatch = copy_.poisonPatch = copy_.maze = 0;
-    copy_.caMode = 0;
+    copy_.caMode = kCaOff;
   } else {
     copy_.threeD = 0;
     copy_.caMode = model_.world.caMode;

@@ -15,17 +15,10 @@ namespace tumbits {
 namespace {
 
 constexpr int kScoreShift = 32000;
-constexpr uint8_t kBreedingSounds = 2;
 constexpr int kDeathSound = 6;
 constexpr int kRebirthSound = 7;
 // Turn probabilities below this are left out of the entropy.
 constexpr double kSmallestShare = 0.0001;
-
-int32_t clampScore(int32_t s) {
-  if (s > kScoreLimit) return kScoreLimit;
-  if (s < -kScoreLimit) return -kScoreLimit;
-  return s;
-}
 
 Tumbit& member(Model& m, const Colony& c, int place) {
   return m.tumbits[c.members[place]];
@@ -44,7 +37,7 @@ void motionPenalty(Model& m, Colony& c) {
   for (int q = 0; q < c.memberCount; ++q) {
     Tumbit& t = member(m, c, q);
     if (t.motionSlack) t.score += c.penalty;
-    t.score = clampScore(t.score);
+    t.score = clampedScore(t.score);
     t.motionSlack = 1;
     t.motionAnchor.x = t.position.x;
     t.motionAnchor.y = t.position.y;
@@ -76,7 +69,7 @@ void entropyBonus(Model& m, Colony& c) {
     std::memset(t.turnHistogram, 0, kMaxDirections * sizeof t.turnHistogram[0]);
     const double bonus = (1.0 - std::fabs(static_cast<double>(t.entropy) - target)) *
                          static_cast<double>(c.maximumBonus);
-    t.score = clampScore(static_cast<int32_t>(static_cast<double>(t.score) + bonus));
+    t.score = clampedScore(static_cast<int32_t>(static_cast<double>(t.score) + bonus));
   }
 }
 
@@ -177,7 +170,7 @@ void timedBreed(Model& m, Colony& c) {
     children[k - 1] = static_cast<uint8_t>(children[k - 1] + 1);
   }
 
-  if (m.world.soundFlag & kBreedingSounds) {
+  if (m.world.soundFlag & sound_flag::kBreeding) {
     for (int k = 0; k < n; ++k) {
       if (c.members[k] == m.world.selectedTumbit) {
         m.platform->playEventSound(children[k] > 0 ? kRebirthSound : kDeathSound);

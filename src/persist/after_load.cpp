@@ -34,7 +34,7 @@ void afterLoad(Model& m) {
   for (int i = 0; i < kSlots; ++i) m.tumbits[w.order[i]].orderIndex = static_cast<uint8_t>(i);
 
   w.isolated = 0;
-  if (w.threeD) w.caMode = 0;
+  if (w.threeD) w.caMode = kCaOff;
 
   if (w.trailLength3d > kTrailPoolEntries) {
     w.trailLength3d = kPermanentTrail3d;

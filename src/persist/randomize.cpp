@@ -67,9 +67,9 @@ void rollWorldGroup(Model& m, int id) {
   w.poisonPatch = below8(r, 2);
   if (mask & kMaskDimensionality) w.threeD = oneIn(r, 4) ? 1 : 0;
   if (!w.threeD && (mask & kMaskCas)) {
-    w.caMode = oneIn(r, 4) ? 2 : 0;
+    w.caMode = oneIn(r, 4) ? kCaWithTumbits : kCaOff;
   } else {
-    w.caMode = 0;
+    w.caMode = kCaOff;
     w.foodPatch = 0;
     w.poisonPatch = 0;
     w.maze = 0;

@@ -81,7 +81,7 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
     // A Body Trail leaves its old bodies on the window only; a rebuild from
     // the surface would lose them, so such a world mirrors every pixel.
     bool bodyTrail = false;
-    for (int i = 0; i < m_.world.population; ++i) bodyTrail |= m_.atOrder(i).bodyIcon == 2;
+    for (int i = 0; i < m_.world.population; ++i) bodyTrail |= m_.atOrder(i).bodyIcon == kBodyTrail;
     platform_->setHold(on && !bodyTrail);
   };
 

@@ -39,7 +39,7 @@ void MainWindow::installSound() {
   QtPlatform::Hooks& h = platform_->hooks();
   h.playEventSound = [this](int event) {
     // Bit 16, "Allow WAV Stutter": a new sound cuts off the one playing.
-    sounds_->playEventSound(event, (m_.world.soundFlag & 16) != 0);
+    sounds_->playEventSound(event, (m_.world.soundFlag & sound_flag::kStutter) != 0);
   };
   h.playVoiceNote = [this](int note) { sounds_->playVoiceNote(note); };
   h.clickNoise = [this] { sounds_->clickNoise(); };

@@ -125,7 +125,7 @@ void StatusPanel::refresh() {
                      .arg(colony, tumbitTypeName(t.tumbitType))
                      .arg(t.score));
   QLabel* ca = labels_[CaRule];
-  const bool caOn = w.caMode != 0;
+  const bool caOn = w.caMode != kCaOff;
   show(CaRule, caOn ? QStringLiteral("CA: %1").arg(caRuleName(w.caRule)) : QString());
   if (ca->isHidden() == caOn) ca->setVisible(caOn);
 }

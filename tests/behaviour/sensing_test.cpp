@@ -223,7 +223,7 @@ TEST_F(Sensing, HeadHitsOnlyWhileTheOwnerStillStandsThere) {
 
 TEST_F(Sensing, EatingSoundsOnlyForTheSelectedTumbit) {
   useRecorder();
-  m->world.soundFlag = kEatingSounds;
+  m->world.soundFlag = sound_flag::kEating;
   Tumbit& g = green();
   Tumbit& r = red();
   m->world.selectedTumbit = g.slot;
