@@ -11,7 +11,6 @@ namespace tumbits {
 namespace {
 
 constexpr const char* kColonyLetters[kColonies] = {"G", "R", "B"};
-constexpr const char* kColonyNames[kColonies] = {"Green", "Red", "Blue"};
 
 const char* const kToolTips[StatusPanel::kFields] = {
     "Speed mode (Controls > Speed)",
