@@ -24,9 +24,9 @@
 #include "core/graph_history.h"
 #include "core/memory_problems.h"
 #include "core/model.h"
+#include "core/safe_file.h"
 #include "cycle/cycle.h"
 #include "persist/randomize.h"
-#include "core/safe_file.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ long rankings(const Model& m) {
 // ranks again (hit breeding recruits only into a colony with members), nor
 // does one where the CA runs alone (mode 1: a pass moves no Tumbit).
 bool canRank(const Model& m) {
-  if (m.world.caMode == kCaAlone) return false;
+  if (m.world.caMode == tumbits::kCaAlone) return false;
   bool anyBreeding = false;
   for (const tumbits::Colony& c : m.colonies) {
     if (!c.breedingOn) continue;
