@@ -14,8 +14,6 @@
 namespace tumbits {
 namespace {
 
-const char* const kColonyNames[kColonies] = {"Green", "Red", "Blue"};
-
 QString hex(uint32_t rgb) {
   return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
 }
