@@ -93,6 +93,18 @@ const Output kOutputs[] = {
      [](const std::string& p) {
        return std::vector<std::string>{"--csv", p};
      }},
+    {"csv_every", "every.csv",
+     [](const std::string& p) {
+       return std::vector<std::string>{"--csv", p, "--every", "100"};
+     }},
+    {"csv_long", "long.csv",
+     [](const std::string& p) {
+       return std::vector<std::string>{"--csv-long", p};
+     }},
+    {"lineage", "lineage.csv",
+     [](const std::string& p) {
+       return std::vector<std::string>{"--lineage", p};
+     }},
     {"scores", "scores.csv",
      [](const std::string& p) {
        return std::vector<std::string>{"--scores", p};
