@@ -101,11 +101,14 @@ bool fileExists(const std::string& path) {
 
 bool readWholeFile(const std::string& path, std::string& text, std::string* why, size_t maxBytes) {
   text.clear();
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opened without waiting: a named pipe with no writer would otherwise
+  // hold the open forever; it then reads as empty.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.valid()) {
     setWhy(why, "cannot open it: " + systemReason(errno));
     return false;
   }
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   const std::string tooLarge =
       "it is too large (more than " + std::to_string(maxBytes / 1024) + " KB)";
   struct stat st {};

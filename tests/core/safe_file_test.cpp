@@ -271,6 +271,13 @@ TEST(SafeFile, ReadsAreBoundedBeforeTheyTakeMemory) {
   EXPECT_FALSE(readWholeFile(path, text, &why));
   EXPECT_NE(why.find("too large"), std::string::npos) << why;
   std::remove(path.c_str());
+  // A named pipe nobody writes to reads as empty rather than waiting.
+  const std::string fifo = ::testing::TempDir() + "tumbits_fifo.kex";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_TRUE(readWholeFile(fifo, text, &why)) << why;
+  EXPECT_TRUE(text.empty());
+  std::remove(fifo.c_str());
   EXPECT_FALSE(readWholeFile("/nonexistent-dir/x.kl", text, &why));
   EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
 }
