@@ -1,6 +1,7 @@
 #include "core/genome.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/limits.h"
 #include "core/model.h"
@@ -65,6 +66,17 @@ void express(Model& m, Tumbit& t) {
         t.penTable[e] = b[p + 2] >= 128 ? bright : dark;
         p += 3;
       }
+    }
+    // A loaded Tumbit may keep a state equal to its IQ, one row past the
+    // expressed ones; that row and the rest are made plain (no turn, back
+    // to state 0, the dark pen) so that what it reads there comes from its
+    // own file and not from the genome the slot held before.
+    const int expressed = t.iq * kColourClasses;
+    if (expressed < kTableSize) {
+      const size_t rest = static_cast<size_t>(kTableSize - expressed);
+      std::memset(t.turnTable + expressed, 0, rest);
+      std::memset(t.nextStateTable + expressed, 0, rest);
+      std::memset(t.penTable + expressed, dark, rest);
     }
     t.genomeLength = static_cast<uint16_t>(p);
   }
