@@ -2,6 +2,7 @@
 
 #include "behaviour/furniture.h"
 #include "behaviour/tumbit_setup.h"
+#include "commands/command_ids.h"
 #include "core/model.h"
 #include "cycle/cycle.h"
 #include "genetics/lineage.h"
@@ -79,6 +80,12 @@ void rollWorld(Model& m, int id, std::optional<uint16_t> seed) {
       id == kRandomizePositions) {
     clearScreen(m);
   }
+}
+
+bool toggleRandomizerMaskBit(Model& m, int id) {
+  const uint16_t bit = static_cast<uint16_t>(1u << (id - cmd::kKeepBodyIcons));
+  m.world.randomizerMask = static_cast<uint16_t>(m.world.randomizerMask ^ bit);
+  return (m.world.randomizerMask & bit) == 0;
 }
 
 }  // namespace tumbits

@@ -32,4 +32,10 @@ bool saveWorldFile(Model& m, const std::string& path, std::string* why = nullptr
 // move or change Tumbits. A given seed replaces the clock's (ids 18..22).
 void rollWorld(Model& m, int id, std::optional<uint16_t> seed = std::nullopt);
 
+// "But &Don't Randomize:" 400 Body Icons, 401 Dimensionality, 402 Tumbit
+// Type, 403 CAs, 404 Walls: toggles the item's bit (1, 2, 4, 8, 16) of the
+// randomizer mask. Returns whether the roll now leaves that part alone (the
+// item's check mark).
+bool toggleRandomizerMaskBit(Model& m, int id);
+
 }  // namespace tumbits

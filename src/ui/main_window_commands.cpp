@@ -233,11 +233,7 @@ void MainWindow::rollWorld(int id) {
 }
 
 void MainWindow::toggleMaskBit(int id) {
-  // 400 Body Icons 1, 401 Dimensionality 2, 402 Tumbit Type 4, 403 CAs 8,
-  // 404 Walls 16; the mark shows a clear bit (the roll leaves it alone).
-  const uint16_t bit = static_cast<uint16_t>(1u << (id - cmd::kKeepBodyIcons));
-  m_.world.randomizerMask = static_cast<uint16_t>(m_.world.randomizerMask ^ bit);
-  menu_->setChecked(id, (m_.world.randomizerMask & bit) == 0);
+  menu_->setChecked(id, toggleRandomizerMaskBit(m_, id));
 }
 
 void MainWindow::clearScreen() {

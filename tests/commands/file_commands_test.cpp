@@ -244,3 +244,21 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedOpenWithTheCaRunning, ::testing::ValuesIn
 
 }  // namespace
 }  // namespace tumbits
+
+namespace tumbits {
+namespace {
+
+TEST(FileCommands, EachDontRandomizeItemTogglesItsOwnMaskBit) {
+  auto m = testing::startedModel();
+  ASSERT_EQ(m->world.randomizerMask, 31);
+  const int bits[] = {1, 2, 4, 8, 16};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_TRUE(toggleRandomizerMaskBit(*m, 400 + k)) << 400 + k;
+    EXPECT_EQ(m->world.randomizerMask, 31 - bits[k]) << 400 + k;
+    EXPECT_FALSE(toggleRandomizerMaskBit(*m, 400 + k)) << 400 + k;
+    EXPECT_EQ(m->world.randomizerMask, 31) << 400 + k;
+  }
+}
+
+}  // namespace
+}  // namespace tumbits
