@@ -1,8 +1,13 @@
 #include "dialogs/graph_dialog.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -11,6 +16,8 @@
 
 #include "core/graph_history.h"
 #include "core/model.h"
+#include "core/safe_file.h"
+#include "dialogs/graph_export.h"
 
 namespace tumbits {
 namespace {
@@ -59,6 +66,13 @@ GraphDialog::GraphDialog(Model& m, QWidget* parent)
       QStringLiteral("Mean score of each colony's members (zoom with the right-hand bar)"));
   timeAxis_->setToolTip(
       QStringLiteral("Rankings: one entry at every timed breeding (scroll with the bar below)"));
+  canvas_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(canvas_, &QWidget::customContextMenuRequested, this,
+          [this](QPoint at) { showContextMenu(canvas_->mapToGlobal(at)); });
+  choosePath = [this](const QString& caption, const QString& filter) {
+    // A file dialog is a modal window: the run waits while it is open.
+    return QFileDialog::getSaveFileName(this, caption, QString(), filter);
+  };
   canvas_->setToolTip(QStringLiteral(
       "One dot per colony at every ranking; right-click to save the history or the picture"));
   auto* legend =
@@ -176,6 +190,61 @@ void GraphDialog::flush() {
                         rows_ * kPixel));
   dirtyFrom_ = GraphHistory::kEntries;
   dirtyTo_ = -1;
+}
+
+bool GraphDialog::saveHistory(const QString& path, QString* why) {
+  std::string reason;
+  const bool ok =
+      writeFileReplacing(path.toStdString(), graphCsv(model().graph, recorder_), &reason);
+  if (!ok && why) *why = QString::fromStdString(reason);
+  return ok;
+}
+
+bool GraphDialog::savePicture(const QString& path, QString* why) {
+  // The plot with its axes and key, as the window shows it.
+  const QImage picture = grab().toImage();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.save(&buffer, "PNG")) {
+    if (why) *why = QStringLiteral("the picture could not be encoded");
+    return false;
+  }
+  std::string reason;
+  const bool ok = writeFileReplacing(path.toStdString(),
+                                     std::string_view(bytes.constData(), bytes.size()), &reason);
+  if (!ok && why) *why = QString::fromStdString(reason);
+  return ok;
+}
+
+void GraphDialog::showContextMenu(QPoint global) {
+  QMenu menu(this);
+  QAction* csv = menu.addAction(QStringLiteral("Save History as CSV..."));
+  menu.addAction(QStringLiteral("Save Picture as PNG..."));
+  QAction* whole = menu.addAction(QStringLiteral("Keep the Whole Run's History"));
+  whole->setCheckable(true);
+  whole->setEnabled(recorder_ != nullptr);
+  whole->setChecked(recorder_ != nullptr && recorder_->on());
+  whole->setToolTip(
+      QStringLiteral("Beside the 1000 entries shown, keep every ranking from now on"));
+  QAction* chosen = menu.exec(global);
+  if (chosen == nullptr) return;
+  if (chosen == whole) {
+    recorder_->setOn(whole->isChecked(), model().graph);
+    return;
+  }
+  const bool isCsv = chosen == csv;
+  const QString path = choosePath ? choosePath(isCsv ? QStringLiteral("Save History as CSV")
+                                                     : QStringLiteral("Save Picture as PNG"),
+                                               isCsv ? QStringLiteral("CSV files (*.csv)")
+                                                     : QStringLiteral("PNG pictures (*.png)"))
+                                  : QString();
+  if (path.isEmpty()) return;
+  QString why;
+  if (!(isCsv ? saveHistory(path, &why) : savePicture(path, &why))) {
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("%1 was not written: %2").arg(path, why));
+  }
 }
 
 std::vector<GraphTick> GraphDialog::scoreTicks() {

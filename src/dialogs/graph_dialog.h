@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 #include "dialogs/tool_dialog.h"
@@ -14,6 +15,7 @@ class QScrollBar;
 namespace tumbits {
 
 struct GraphHistory;
+class GraphRecorder;
 
 // A labelled mark on an axis: its value and its pixel along the axis.
 struct GraphTick {
@@ -42,6 +44,18 @@ class GraphDialog : public ToolDialog {
   QScrollBar* vertical() const { return vertical_; }
   // The picture row of a score at the current zoom.
   int rowOf(int score) const;
+  // The whole run's history kept beside the 1000 entries (the main window
+  // owns it and reads it every frame); null when there is none.
+  void setRecorder(GraphRecorder* r) { recorder_ = r; }
+  // Where the context menu's saves go; by default a file dialog. An empty
+  // answer is a cancel.
+  std::function<QString(const QString& caption, const QString& filter)> choosePath;
+  // The saves of the context menu; false with the reason when not written.
+  bool saveHistory(const QString& path, QString* why);
+  bool savePicture(const QString& path, QString* why);
+  // The context menu: the two saves and the whole-history switch.
+  void showContextMenu(QPoint global);
+
   // The marks of the score axis (top to bottom) and the time axis.
   std::vector<GraphTick> scoreTicks();
   std::vector<GraphTick> timeTicks();
@@ -60,6 +74,7 @@ class GraphDialog : public ToolDialog {
   void paintScoreAxis();
   void paintTimeAxis();
 
+  GraphRecorder* recorder_ = nullptr;
   QWidget* canvas_;
   QWidget* scoreAxis_;
   QWidget* timeAxis_;

@@ -76,6 +76,7 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
     // the lens and the bodies where they are now) before it is shown.
     if (platform_->takeHeld()) view_->paintView();
     view_->present();
+    graphRecorder_.poll(m_.graph);
   };
   run_->holdWindow = [this](bool on) {
     // A Body Trail leaves its old bodies on the window only; a rebuild from

@@ -25,6 +25,7 @@
 #include "commands/key_commands.h"
 #include "commands/start_up.h"
 #include "core/model.h"
+#include "dialogs/graph_export.h"
 #include "ui/command_dispatcher.h"
 #include "ui/run_control.h"
 #include "ui/tool_windows.h"
@@ -91,6 +92,7 @@ class MainWindow : public QMainWindow {
   SoundEngine& sounds() { return *sounds_; }
   QtPlatform& platform() { return *platform_; }
   StatusPanel& status() { return *status_; }
+  GraphRecorder& graphRecorder() { return graphRecorder_; }
   // Help, Colours, once opened.
   ColourKey* colourKey() { return colourKey_; }
   Profile* profile() { return options_.profile; }
@@ -181,6 +183,8 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<LineageHistory> lineage_;
   StatusPanel* status_ = nullptr;
   ColourKey* colourKey_ = nullptr;
+  // The Graph's whole-run history, read once per frame.
+  GraphRecorder graphRecorder_;
 
   int currentTool_ = cmd::kToolPick;
   bool ctrlPending_ = false;

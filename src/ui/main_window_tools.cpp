@@ -93,6 +93,7 @@ void MainWindow::installToolWindowContents() {
   });
   registerToolWindow(ToolWindow::Graph, [this](QWidget* parent) {
     auto* d = new GraphDialog(m_, parent);
+    d->setRecorder(&graphRecorder_);
     ToolWindowInstance inst;
     inst.widget = d;
     inst.notify = [d](int command) { d->notify(command); };
