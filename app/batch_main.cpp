@@ -21,6 +21,7 @@
 #include "ca/ca_batch.h"
 #include "commands/file_commands.h"
 #include "commands/start_up.h"
+#include "core/fnv1a.h"
 #include "core/graph_history.h"
 #include "core/memory_problems.h"
 #include "core/model.h"
@@ -241,13 +242,7 @@ int main(int argc, char** argv) {
   for (int c = 0; c < tumbits::kColonies; ++c) {
     averages[c] = ranked.empty() ? tumbits::colonyMeanScore(*m, m->colonies[c]) : ranked.back()[c];
   }
-  // A fingerprint of every active genome: two runs that bred alike print the
-  // same value, and it moves whenever a breeding changed any gene.
-  uint32_t genes = 2166136261u;
-  for (int i = 0; i < m->world.population; ++i) {
-    const tumbits::Tumbit& t = m->atOrder(i);
-    for (int k = 0; k < t.genomeLength; ++k) genes = (genes ^ t.genome[k]) * 16777619u;
-  }
+  const uint32_t genes = tumbits::genesFingerprint(*m);
   std::printf(
       "cycles=%ld seconds=%.3f cycles_per_second=%.0f seed=%u breedings=%zu green=%d red=%d "
       "blue=%d genes=%08x\n",

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "behaviour/population.h"
+#include "core/fnv1a.h"
 
 namespace tumbits {
 
@@ -18,9 +19,9 @@ int distinctGenomes(const Model& m, const Colony& c) {
   const int n = c.memberCount;
   for (int k = 0; k < n; ++k) {
     const Tumbit& t = m.tumbits[c.members[k]];
-    uint64_t h = 1469598103934665603ull ^ t.genomeLength;
-    for (int i = 0; i < t.genomeLength; ++i) h = (h ^ t.genome[i]) * 1099511628211ull;
-    keys[k] = {h, &t};
+    Fnv1a64 h(1469598103934665603ull ^ t.genomeLength);
+    h.bytes(t.genome, t.genomeLength);
+    keys[k] = {h.digest(), &t};
   }
   std::sort(keys, keys + n, [](const Key& a, const Key& b) { return a.hash < b.hash; });
   int distinct = 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/fnv1a.h"
 #include "core/model.h"
 
 namespace tumbits {
@@ -13,12 +14,9 @@ void deleteRecord(LineageRecord* r) {
 }
 
 uint32_t fingerprintOf(const uint8_t* bytes, int length) {
-  uint32_t h = 2166136261u;
-  for (int i = 0; i < length; ++i) {
-    h ^= bytes[i];
-    h *= 16777619u;
-  }
-  return h;
+  Fnv1a32 h;
+  h.bytes(bytes, static_cast<size_t>(length > 0 ? length : 0));
+  return h.digest();
 }
 
 uint8_t colonyOf(const Model& m, const Tumbit& t) {

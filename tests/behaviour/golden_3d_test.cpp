@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/fnv1a.h"
 #include "fixture_3d.h"
 
 namespace tumbits {
@@ -17,16 +18,6 @@ using testing::started3dModel;
 
 constexpr uint8_t kBright[kColonies] = {3, 5, 7};
 constexpr uint8_t kDark[kColonies] = {4, 6, 8};
-
-struct Fnv {
-  uint64_t h = 1469598103934665603ull;
-  void add(uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-      h ^= (v >> (8 * i)) & 0xFF;
-      h *= 1099511628211ull;
-    }
-  }
-};
 
 void handBuild(Model& m) {
   World& w = m.world;
@@ -64,21 +55,22 @@ void handBuild(Model& m) {
 }
 
 uint64_t stateHash(const Model& m) {
-  Fnv f;
-  for (uint32_t px : m.behaviour.surface.pixels) f.add(px, 4);
+  // Recorded from 1469598103934665603, a digit short of the offset basis.
+  Fnv1a64 f(1469598103934665603ull);
+  for (uint32_t px : m.behaviour.surface.pixels) f.value(px);
   const Trail3dState& s = m.behaviour.trail3d;
   for (int i = 0; i < kTrailPoolEntries; ++i) {
     const TrailPoint& p = s.pool[i];
-    f.add(static_cast<uint16_t>(p.x), 2);
-    f.add(static_cast<uint16_t>(p.y), 2);
-    f.add(static_cast<uint16_t>(p.z), 2);
-    f.add(p.next, 2);
-    f.add(p.colourIndex, 1);
-    f.add(p.bodyMark, 1);
+    f.value(p.x);
+    f.value(p.y);
+    f.value(p.z);
+    f.value(p.next);
+    f.value(p.colourIndex);
+    f.value(p.bodyMark);
   }
-  f.add(m.world.trailPoolIndex, 2);
-  for (const Tumbit& t : m.tumbits) f.add(static_cast<uint32_t>(t.score), 4);
-  return f.h;
+  f.value(m.world.trailPoolIndex);
+  for (const Tumbit& t : m.tumbits) f.value(t.score);
+  return f.digest();
 }
 
 TEST(Golden3d, HandBuiltRunKeepsItsRecordedState) {

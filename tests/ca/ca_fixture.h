@@ -11,6 +11,7 @@
 #include "ca/ca_rules.h"
 #include "ca/cellular_automaton.h"
 #include "commands/start_up.h"
+#include "core/fnv1a.h"
 #include "core/model.h"
 
 namespace tumbits::testing {
@@ -73,14 +74,9 @@ inline void referenceGeneration(const Model& m, const uint8_t* in, uint8_t* out)
 
 // FNV-1a over the current generation, for golden values.
 inline uint32_t cellsHash(const Model& m) {
-  uint32_t h = 2166136261u;
-  const uint8_t* in = caInput(m);
-  const int n = m.world.caWidth * m.world.caHeight;
-  for (int i = 0; i < n; ++i) {
-    h ^= in[i];
-    h *= 16777619u;
-  }
-  return h;
+  Fnv1a32 h;
+  h.bytes(caInput(m), static_cast<size_t>(m.world.caWidth * m.world.caHeight));
+  return h.digest();
 }
 
 }  // namespace tumbits::testing

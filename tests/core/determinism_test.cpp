@@ -18,6 +18,7 @@
 #include "behaviour/tumbit_setup.h"
 #include "commands/ca_commands.h"
 #include "commands/tool_actions.h"
+#include "core/fnv1a.h"
 #include "core/genome.h"
 #include "core/model.h"
 #include "core/windrose.h"
@@ -29,33 +30,6 @@
 
 namespace tumbits {
 namespace {
-
-// FNV-1a, 64 bit.
-class Fnv1a {
- public:
-  void bytes(const void* data, size_t n) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < n; ++i) {
-      h_ ^= p[i];
-      h_ *= 0x100000001B3ull;
-    }
-  }
-  // Integers byte by byte, low byte first, so padding and byte order play no part.
-  template <typename T>
-  void value(T v) {
-    using U = std::make_unsigned_t<T>;
-    auto u = static_cast<U>(v);
-    for (size_t i = 0; i < sizeof(T); ++i) {
-      const auto b = static_cast<uint8_t>(u & 0xFF);
-      bytes(&b, 1);
-      u = static_cast<U>(u >> 4 >> 4);
-    }
-  }
-  uint64_t digest() const { return h_; }
-
- private:
-  uint64_t h_ = 0xCBF29CE484222325ull;
-};
 
 // What a run leaves behind, in four parts so that a failure says which
 // part went another way.
@@ -69,7 +43,7 @@ struct RunHashes {
 
 RunHashes hashState(const Model& m) {
   RunHashes r;
-  Fnv1a t;
+  Fnv1a64 t;
   t.value(m.world.population);
   for (uint8_t slot : m.world.order) t.value(slot);
   for (const Tumbit& x : m.tumbits) {
@@ -83,20 +57,20 @@ RunHashes hashState(const Model& m) {
   }
   r.tumbits = t.digest();
 
-  Fnv1a s;
+  Fnv1a64 s;
   const WorldSurface& surface = m.behaviour.surface;
   s.value(surface.width);
   s.value(surface.height);
   for (uint32_t p : surface.pixels) s.value(p);
   r.surface = s.digest();
 
-  Fnv1a c;
+  Fnv1a64 c;
   const CellularAutomaton& ca = m.ca.automaton;
   c.value(ca.inputIndex);
   c.bytes(ca.cells, sizeof ca.cells);
   r.cells = c.digest();
 
-  Fnv1a g;
+  Fnv1a64 g;
   g.value(m.rng.state());
   g.value(m.rng.counter());
   r.rng = g.digest();

@@ -19,6 +19,7 @@
 #include "behaviour/sensing.h"
 #include "behaviour/tumbit_setup.h"
 #include "behaviour/turmite.h"
+#include "core/fnv1a.h"
 #include "core/genome.h"
 #include "core/model.h"
 #include "cycle/cycle.h"
@@ -28,23 +29,13 @@
 namespace tumbits {
 namespace {
 
-// FNV-1a, 64 bit, over values taken one by one (no padding, no pointers).
+// The program's FNV-1a over values taken one by one (no padding, no
+// pointers), with the model's small records and arrays spelled out.
 class Hash {
  public:
   template <typename T>
   void operator()(const T& v) {
-    if constexpr (std::is_floating_point_v<T>) {
-      // The bits, so that -0 and 0 or two NaNs are told apart as the model holds them.
-      unsigned char b[sizeof(T)];
-      std::memcpy(b, &v, sizeof(T));
-      for (unsigned char c : b) mix(c);
-    } else {
-      auto u = static_cast<std::make_unsigned_t<T>>(v);
-      for (size_t i = 0; i < sizeof(T); ++i) {
-        mix(static_cast<uint8_t>(u & 0xFF));
-        u = static_cast<std::make_unsigned_t<T>>(u >> 4 >> 4);
-      }
-    }
+    h_.value(v);
   }
   template <typename T, size_t N>
   void operator()(const T (&a)[N]) {
@@ -60,14 +51,10 @@ class Hash {
     (*this)(v.y);
     (*this)(v.z);
   }
-  uint64_t digest() const { return h_; }
+  uint64_t digest() const { return h_.digest(); }
 
  private:
-  void mix(uint8_t b) {
-    h_ ^= b;
-    h_ *= 0x100000001B3ull;
-  }
-  uint64_t h_ = 0xCBF29CE484222325ull;
+  Fnv1a64 h_;
 };
 
 // Everything a cycle can change, in parts so that a failure says where.

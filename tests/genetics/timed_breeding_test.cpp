@@ -10,6 +10,7 @@
 
 #include "behaviour/population.h"
 #include "behaviour/sensing.h"
+#include "core/fnv1a.h"
 #include "core/model.h"
 #include "cycle/cycle.h"
 #include "genetics/colony_setup.h"
@@ -313,11 +314,6 @@ TEST_F(TimedBreedingTest, AnUnchosenMemberIsReplacedByTheFirstChosenTwice) {
   EXPECT_EQ(at(2).genome[0], 2);
 }
 
-uint64_t fnv(uint64_t h, const uint8_t* p, size_t n) {
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
-
 TEST(TimedBreedingGolden, BreedingOfTheStartWorldIsReproducible) {
   // Every step of the breeding (penalty, bonus, ranking, scaling, roulette,
   // replacement, pairing, mutation, zapping, transposition, reset) was checked
@@ -338,18 +334,18 @@ TEST(TimedBreedingGolden, BreedingOfTheStartWorldIsReproducible) {
     t.turnHistogram[1] = 2;
   }
   timedBreedingStep(*m, green);
-  uint64_t h = 14695981039346656037ull;
-  h = fnv(h, green.members, green.memberCount);
+  Fnv1a64 h;
+  h.bytes(green.members, green.memberCount);
   for (int q = 0; q < green.memberCount; ++q) {
     const Tumbit& t = m->tumbits[green.members[q]];
-    h = fnv(h, t.genome, t.genomeLength);
+    h.bytes(t.genome, t.genomeLength);
     const uint8_t traits[] = {t.tumbitType, t.iq, t.windrose, t.speed, t.trailNodes, t.trailLines};
-    h = fnv(h, traits, sizeof traits);
+    h.bytes(traits, sizeof traits);
   }
   EXPECT_EQ(green.averageScore, -32);
   EXPECT_EQ(m->rng.state(), 30084);
   EXPECT_EQ(m->rng.counter(), 9635);
-  EXPECT_EQ(h, 12680474521442838157ull);
+  EXPECT_EQ(h.digest(), 12680474521442838157ull);
 }
 
 }  // namespace
