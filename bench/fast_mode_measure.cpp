@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
       const double gps = (model->ca.automaton.generation - generations0) / s;
       std::printf(
           "seconds=%.2f frames_per_second=%.1f cycles_per_second=%.0f "
-          "generations_per_second=%.0f\n",
-          s, fps, cps, gps);
+          "generations_per_second=%.0f ca=%dx%d\n",
+          s, fps, cps, gps, model->ca.automaton.width, model->ca.automaton.height);
       window.run().stop();
       app.exit(0);
     });

@@ -30,7 +30,7 @@ uint16_t& indexAt(Trail3dState& s, int x, int y) {
 
 // The entry at trailPoolIndex is about to be reused: take it off its pixel,
 // showing the point behind it if it was the nearest one.
-void freeOldest(Model& m, uint16_t e) {
+[[gnu::always_inline]] inline void freeOldest(Model& m, uint16_t e) {
   Trail3dState& s = m.behaviour.trail3d;
   TrailPoint& old = s.pool[e];
   if (old.bodyMark) repaintBodyArea(m, old.x, old.y);
@@ -59,7 +59,10 @@ enum class Shown : uint8_t { Hidden, FirstOfEmpty, FirstOfMany };
 
 // Takes the next ring entry for a point at (x, y, z) and links it into its
 // pixel's list. Returns whether it became the nearest point of the pixel.
-Shown linkPoint(Model& m, int x, int y, int z, uint8_t colourIndex, uint8_t bodyMark) {
+// Inlined: a wide line links up to 17 points a step, and the call cost
+// about as much as the rest of a short link.
+[[gnu::always_inline]] inline Shown linkPoint(Model& m, int x, int y, int z, uint8_t colourIndex,
+                                              uint8_t bodyMark) {
   World& w = m.world;
   Trail3dState& s = m.behaviour.trail3d;
   const int length = trailPoolLength(m);
@@ -87,13 +90,17 @@ Shown linkPoint(Model& m, int x, int y, int z, uint8_t colourIndex, uint8_t body
     first = n;
     shown = Shown::FirstOfMany;
   } else {
+    // After the last point nearer than z.
+    const TrailPoint* pool = s.pool.get();
     uint16_t before = first;
-    while (s.pool[before].next != kNoPoint && s.pool[s.pool[before].next].z < z) {
-      before = s.pool[before].next;
+    uint16_t next = pool[first].next;
+    while (next != kNoPoint && pool[next].z < z) {
+      before = next;
+      next = pool[next].next;
     }
-    p.next = s.pool[before].next;
+    p.next = next;
     p.previous = before;
-    if (p.next != kNoPoint) s.pool[p.next].previous = n;
+    if (next != kNoPoint) s.pool[next].previous = n;
     s.pool[before].next = n;
     shown = Shown::Hidden;
   }
@@ -182,6 +189,27 @@ void insertEdgePoint(Model& m, int x, int y, int z) {
     return;
   }
   if (linkPoint(m, x, y, z, 0, 0) == Shown::FirstOfMany) writePixel(m, x, y, w.backgroundColour);
+}
+
+void insertWidthPoints(Model& m, const WidthPoint* points, int count, int z, Colour colour,
+                       uint8_t colourIndex) {
+  const World& w = m.world;
+  if (z < 0 || z >= w.worldDepth) return;
+  const bool keeps = keepsPoints(m);
+  const uint8_t thick = static_cast<uint8_t>((colourIndex & kColourIndexMask) | kThickPoint);
+  for (int i = 0; i < count; ++i) {
+    const WidthPoint& p = points[i];
+    if (p.x < 0 || p.x >= w.worldWidth || p.y < 0 || p.y >= w.worldHeight) continue;
+    if (!keeps) {
+      writePixel(m, p.x, p.y, p.edge ? w.backgroundColour : colour);
+    } else if (p.edge) {
+      if (linkPoint(m, p.x, p.y, z, 0, 0) == Shown::FirstOfMany) {
+        writePixel(m, p.x, p.y, w.backgroundColour);
+      }
+    } else if (linkPoint(m, p.x, p.y, z, thick, 0) != Shown::Hidden) {
+      writePixel(m, p.x, p.y, colour);
+    }
+  }
 }
 
 void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t) {

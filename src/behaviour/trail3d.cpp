@@ -78,7 +78,12 @@ void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenA
   if (t.colourClass == kWallClass) return;
   const World& w = m.world;
   const int wz = wrapOnce(z, w.worldDepth);
+  // Every point at a depth outside the world would be refused.
+  if (wz < 0 || wz >= w.worldDepth) return;
   const uint8_t index = t.penColour;
+  // Gathered first and inserted together: the most a step adds is 17 points.
+  WidthPoint points[18];
+  int count = 0;
   auto at = [&](int offset, bool edge) {
     int px = x;
     int py = y;
@@ -87,13 +92,7 @@ void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenA
     } else {
       px += offset;
     }
-    px = wrapOnce(px, w.worldWidth);
-    py = wrapOnce(py, w.worldHeight);
-    if (edge) {
-      plotEdgePoint3d(m, px, py, wz);
-    } else {
-      plotThickPoint3d(m, px, py, wz, colour, index);
-    }
+    points[count++] = {wrapOnce(px, w.worldWidth), wrapOnce(py, w.worldHeight), edge};
   };
   switch (t.trailLines) {
     case kEdgedThinLines:
@@ -117,6 +116,18 @@ void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenA
     }
     default:
       break;
+  }
+  if (!m.world.stereoView) {
+    insertWidthPoints(m, points, count, wz, colour, index);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    const WidthPoint& p = points[i];
+    if (p.edge) {
+      plotEdgePoint3d(m, p.x, p.y, wz);
+    } else {
+      plotThickPoint3d(m, p.x, p.y, wz, colour, index);
+    }
   }
 }
 
