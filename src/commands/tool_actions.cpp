@@ -29,7 +29,7 @@ void startHold(Model& m, Tumbit& t) {
 
 void tellDialogs(Model& m) {
   for (ToolWindow w : {ToolWindow::Individuals, ToolWindow::Colonies}) {
-    if (m.platform->isToolOpen(w)) m.platform->notifyTool(w, kReinitialiseDialog);
+    if (m.toolWindows.isOpen(w)) m.platform->notifyTool(w, kReinitialiseDialog);
   }
 }
 
@@ -64,8 +64,8 @@ void releaseDrag(Model& m) {
 void toolLeftClick(Model& m, int tool, int wx, int wy) {
   const LineageScope origin(m, LineageOrigin::Tool);
   World& w = m.world;
-  if (tool != cmd::kToolPick && tool != cmd::kToolCopy && tool != cmd::kToolIsolate && tool != cmd::kToolZap &&
-      tool != cmd::kToolDrag)
+  if (tool != cmd::kToolPick && tool != cmd::kToolCopy && tool != cmd::kToolIsolate &&
+      tool != cmd::kToolZap && tool != cmd::kToolDrag)
     return;
   Tumbit* found = findTumbit(m, wx, wy, kFindRadius);
   if (!found) {

@@ -33,6 +33,19 @@ struct ToolState {
   uint8_t savedMemberCounts[3] = {};
 };
 
+// Which modeless tool windows are open, as the window's tool-window manager
+// reports every opening and closing. Part of the run, since it changes the
+// world: an open Gene Viewer or Individuals dialog holds timed breeding
+// back. The cycle and the tools notify only the open ones. Without a
+// window none is open.
+struct OpenToolWindows {
+  bool isOpen(ToolWindow w) const { return w < ToolWindow::Count && open[static_cast<int>(w)]; }
+  void set(ToolWindow w, bool isOpen) {
+    if (w < ToolWindow::Count) open[static_cast<int>(w)] = isOpen;
+  }
+  bool open[static_cast<int>(ToolWindow::Count)] = {};
+};
+
 struct Model {
   Model();
   Model(const Model&) = delete;
@@ -49,6 +62,7 @@ struct Model {
   Rng rng;
   GraphHistory graph;
   ToolState tools;
+  OpenToolWindows toolWindows;
   // Simulation cycles run since the program started: the run's clock, for
   // records that say when something happened. No file keeps it.
   uint64_t cyclesRun = 0;

@@ -4,10 +4,12 @@
 // bodies, the lens, the direct window picture, the notice that the whole
 // picture is stale), and the Host, which plays what it is told (sounds,
 // voice notes, clicks), hears notices (tool-window notifications, the last
-// file's name) and answers asks (which tool windows are open, the cursor
-// and the view's size for the drag). Nothing that crosses it tells the platform to change
-// the world: every change happens in the model before the platform hears
-// of it, so a run is the same whichever platform is attached.
+// file's name) and answers the drag tool's asks (the cursor and the view's
+// size). Nothing that crosses it tells the platform to change the world:
+// every change happens in the model before the platform hears of it, and
+// what the model needs to know of the desktop (which tool windows are
+// open) the window tells the model, so a run is the same whichever
+// platform is attached.
 //
 // Every method has a do-nothing default: the base classes are the headless
 // platform of tumbits-batch and the tests. The GUI overrides what it shows.
@@ -114,8 +116,8 @@ class Host {
   virtual ~Host() = default;
 
   // --- Tool windows -------------------------------------------------------
-  virtual bool isToolOpen(ToolWindow /*w*/) const { return false; }
-  // A numbered notification to an open tool window (105, 200..202, 2, ...).
+  // A numbered notification to an open tool window (105, 200..202, 2, ...);
+  // which are open is the model's (Model::toolWindows).
   virtual void notifyTool(ToolWindow /*w*/, int /*command*/) {}
   // The main window's title becomes "TUMBITS!   Last File: <name>" (the file
   // readers and writers, the randomizer and the start-up call this).

@@ -20,7 +20,7 @@ namespace {
 constexpr uint16_t kUnbredRankInterval = 1000;
 
 bool toolOpen(const Model& m, ToolWindow w) {
-  return m.platform->isToolOpen(w);
+  return m.toolWindows.isOpen(w);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
   };
   tools_ = new ToolWindows(this, access);
   connect(tools_, &ToolWindows::openChanged, this, [this](ToolWindow k, bool open) {
-    platform_->setToolOpen(k, open);
+    m_.toolWindows.set(k, open);
     menu_->setChecked(toolWindowSpec(k).command, open);
     // A closing tool window leaves its place on the world to be repainted.
     if (!open) update();
@@ -123,6 +123,8 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
 MainWindow::~MainWindow() {
   run_->stop();
   if (m_.platform == platform_.get()) m_.platform = &m_.headless;
+  // The tool windows go with the window.
+  m_.toolWindows = {};
 }
 
 void MainWindow::installPlatformHooks() {

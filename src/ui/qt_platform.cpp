@@ -113,10 +113,6 @@ bool QtPlatform::lensRectangle(int& left, int& top, int& right, int& bottom) con
   return true;
 }
 
-bool QtPlatform::isToolOpen(ToolWindow w) const {
-  return w < ToolWindow::Count && toolOpen_[static_cast<int>(w)];
-}
-
 void QtPlatform::notifyTool(ToolWindow w, int command) {
   if (hooks_.notifyTool) hooks_.notifyTool(w, command);
 }

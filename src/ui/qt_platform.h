@@ -49,8 +49,6 @@ class QtPlatform : public Platform {
     direct_.lensRight = right;
     direct_.lensBottom = bottom;
   }
-  // Which tool windows are open, as the registry reports it (asked every cycle).
-  void setToolOpen(ToolWindow w, bool open) { toolOpen_[static_cast<int>(w)] = open; }
 
   void windowPixel(int wx, int wy, uint32_t rgb) override;
   void windowChanged() override { dirty_ = true; }
@@ -72,7 +70,6 @@ class QtPlatform : public Platform {
   void windowBody(int picture, bool threeD, int wx, int wy) override;
   bool lensRectangle(int& left, int& top, int& right, int& bottom) const override;
 
-  bool isToolOpen(ToolWindow w) const override;
   void notifyTool(ToolWindow w, int command) override;
   void showLastFile(const char* name) override;
   void refreshLens() override;
@@ -114,7 +111,6 @@ class QtPlatform : public Platform {
   int height_ = 0;
   int stride_ = 0;
   bool dirty_ = true;
-  bool toolOpen_[static_cast<int>(ToolWindow::Count)] = {};
   bool lensOn_ = false;
   int lens_[4] = {};
   // The same picture and lens, for the simulation's direct pixel writes.

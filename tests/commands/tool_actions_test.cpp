@@ -18,9 +18,6 @@ class CountingPlatform : public Platform {
   void clickNoise() override { ++clicks; }
   // A Clear Screen runs on the model; the window hears only this.
   void repaintWindow() override { ++clears; }
-  bool isToolOpen(ToolWindow w) const override {
-    return w == ToolWindow::Individuals || w == ToolWindow::Colonies;
-  }
   void notifyTool(ToolWindow, int) override { ++dialogNotes; }
   int beeps = 0, clicks = 0, clears = 0, dialogNotes = 0;
 };
@@ -30,6 +27,8 @@ class ToolsTest : public ::testing::Test {
   void SetUp() override {
     m = testing::startedModel();
     m->platform = &platform;
+    m->toolWindows.set(ToolWindow::Individuals, true);
+    m->toolWindows.set(ToolWindow::Colonies, true);
     // Park everyone far away so each test places only the Tumbits it needs.
     for (int i = 0; i < m->world.population; ++i) m->atOrder(i).position = {500, 500, 0};
   }

@@ -22,13 +22,11 @@ using testing::startedModel;
 // Records what the cycle tells the tool windows and the main window.
 class RecordingPlatform : public Platform {
  public:
-  bool isToolOpen(ToolWindow w) const override { return open[static_cast<int>(w)]; }
   void notifyTool(ToolWindow w, int command) override {
     if (w == ToolWindow::Scorebox && command == 105) ++scoreboxRefreshes;
     if (w == ToolWindow::Scorebox && command >= 200 && command <= 202) ++lastAverages;
     if (w == ToolWindow::Graph && command == 2) ++graphRedraws;
   }
-  bool open[static_cast<int>(ToolWindow::Count)] = {};
   int scoreboxRefreshes = 0;
   int lastAverages = 0;
   int graphRedraws = 0;
@@ -65,17 +63,17 @@ TEST(Cycle, BreedingCounterFiresOnItsIntervalAndWaitsForGeneViewer) {
   RecordingPlatform p;
   m->platform = &p;
   for (Colony& c : m->colonies) c.cyclesBetweenBreeding = 10;
-  p.open[static_cast<int>(ToolWindow::Graph)] = true;
+  m->toolWindows.set(ToolWindow::Graph, true);
   for (int i = 0; i < 9; ++i) runCycle(*m);
   EXPECT_EQ(m->world.breedingCounters[0], 9);
   runCycle(*m);
   EXPECT_EQ(m->world.breedingCounters[0], 0);
   EXPECT_EQ(p.graphRedraws, 1);
 
-  p.open[static_cast<int>(ToolWindow::GeneViewer)] = true;
+  m->toolWindows.set(ToolWindow::GeneViewer, true);
   for (int i = 0; i < 15; ++i) runCycle(*m);
   EXPECT_EQ(m->world.breedingCounters[0], 15);
-  p.open[static_cast<int>(ToolWindow::GeneViewer)] = false;
+  m->toolWindows.set(ToolWindow::GeneViewer, false);
   runCycle(*m);
   EXPECT_EQ(m->world.breedingCounters[0], 0);
 }
@@ -92,7 +90,7 @@ TEST(Cycle, EmptyColonyKeepsCountingButNeverBreeds) {
 TEST(Cycle, WithoutBreedingEvery1001stCycleRanks) {
   auto m = startedModel();
   RecordingPlatform p;
-  p.open[static_cast<int>(ToolWindow::Scorebox)] = true;
+  m->toolWindows.set(ToolWindow::Scorebox, true);
   m->platform = &p;
   for (Colony& c : m->colonies) {
     c.breedingOn = 0;

@@ -354,17 +354,9 @@ TEST(TimedBreedingGolden, BreedingOfTheStartWorldIsReproducible) {
 namespace tumbits {
 namespace {
 
-class OpenTools : public Platform {
- public:
-  bool isToolOpen(ToolWindow w) const override { return w == open; }
-  ToolWindow open = ToolWindow::Count;
-};
-
 TEST(TimedBreedingInTheCycle, ADueColonyIsBredUnlessTheGeneViewerHoldsItBack) {
   auto model = testing::startedModel(31);
   Model& m = *model;
-  OpenTools tools;
-  m.platform = &tools;
   Colony& green = m.colonies[kGreen];
   Colony& red = m.colonies[kRed];
   green.cyclesBetweenBreeding = 5;
@@ -387,12 +379,12 @@ TEST(TimedBreedingInTheCycle, ADueColonyIsBredUnlessTheGeneViewerHoldsItBack) {
     return n;
   };
 
-  tools.open = ToolWindow::GeneViewer;
+  m.toolWindows.set(ToolWindow::GeneViewer, true);
   for (int i = 0; i < 7; ++i) runStep(m);
   EXPECT_EQ(m.world.breedingCounters[kGreen], 7);
   EXPECT_EQ(greenMembersChanged(), 0);
 
-  tools.open = ToolWindow::Count;
+  m.toolWindows.set(ToolWindow::GeneViewer, false);
   runStep(m);
   EXPECT_EQ(m.world.breedingCounters[kGreen], 0);
   for (int q = 0; q < green.memberCount; ++q) {
@@ -401,7 +393,6 @@ TEST(TimedBreedingInTheCycle, ADueColonyIsBredUnlessTheGeneViewerHoldsItBack) {
   // Medium mutation alone expects about 12 flips in each member's 1536 bytes.
   EXPECT_EQ(greenMembersChanged(), green.memberCount);
   EXPECT_EQ(std::memcmp(redGenes, r.genome, sizeof redGenes), 0);
-  m.platform = &m.headless;
 }
 
 TEST(TimedBreedingInTheCycle, WithBreedingOffEverywhereScoresAreRankedAndResetPastCycle1000) {

@@ -686,7 +686,7 @@ TEST_F(MainWindowTest, ToolWindowsToggleReopenAndReportTheirState) {
   ToolWindows& tools = w().toolWindows();
   w().dispatch(cmd::kColoniesDialog);
   ASSERT_TRUE(tools.isOpen(ToolWindow::Colonies));
-  EXPECT_TRUE(m().platform->isToolOpen(ToolWindow::Colonies));
+  EXPECT_TRUE(m().toolWindows.isOpen(ToolWindow::Colonies));
   EXPECT_TRUE(w().menu().isChecked(cmd::kColoniesDialog));
   QWidget* first = tools.window(ToolWindow::Colonies);
   tools.reopen(ToolWindow::Colonies);
@@ -694,6 +694,7 @@ TEST_F(MainWindowTest, ToolWindowsToggleReopenAndReportTheirState) {
   EXPECT_NE(tools.window(ToolWindow::Colonies), first);
   w().dispatch(cmd::kColoniesDialog);
   EXPECT_FALSE(tools.isOpen(ToolWindow::Colonies));
+  EXPECT_FALSE(m().toolWindows.isOpen(ToolWindow::Colonies));
   EXPECT_FALSE(w().menu().isChecked(cmd::kColoniesDialog));
   // A closed window stays closed when reopened.
   tools.reopen(ToolWindow::Colonies);
