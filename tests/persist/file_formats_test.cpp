@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -424,6 +425,30 @@ INSTANTIATE_TEST_SUITE_P(Table, IndividualIq,
                                            IndividualCase{50, 50, 50, 50},
                                            IndividualCase{100, 100, 100, 0},
                                            IndividualCase{1, 0, 1, 0}));
+
+TEST(IndividualFile, AStateEqualToTheIqStepsByTheFileAloneInAnySlot) {
+  // One IQ, state 1: the state is kept, one row past the expressed ones.
+  // The genome is whole (8 colour classes x 3 bytes), so only that row
+  // could come from elsewhere.
+  std::string text = "1\r\n0\r\n0\r\n1\r\n0\r\n3\r\n1\r\n0\r\n1\r\n24\r\n";
+  for (int k = 0; k < 24; ++k) text += std::to_string(k * 10) + "\r\n";
+  auto m = startedModel(1234);
+  Tumbit& a = m->atOrder(0);
+  Tumbit& b = m->atOrder(5);
+  ASSERT_NE(std::memcmp(a.nextStateTable, b.nextStateTable, kTableSize), 0);
+  for (Tumbit* t : {&a, &b}) {
+    ASSERT_TRUE(applyIndividualText(*t, text));
+    afterIndividualLoad(*m, *t);
+    ASSERT_EQ(t->state, 1);
+  }
+  // What the two read in state 1 is the same and leads back to state 0,
+  // whatever genomes the slots held before.
+  for (int k = 0; k < kColourClasses; ++k) {
+    EXPECT_EQ(a.nextStateTable[kColourClasses + k], 0) << k;
+    EXPECT_EQ(b.nextStateTable[kColourClasses + k], 0) << k;
+    EXPECT_EQ(a.turnTable[kColourClasses + k], b.turnTable[kColourClasses + k]) << k;
+  }
+}
 
 TEST(IndividualFile, BadFilesAreRefusedAndTheTumbitStaysAsItWas) {
   const std::string good = "1\r\n0\r\n0\r\n1\r\n0\r\n3\r\n9\r\n0\r\n1\r\n3\r\n1\r\n2\r\n3\r\n";
