@@ -33,7 +33,10 @@ WorldFileKind worldFileKind(std::string_view path) {
 }
 
 bool openWorldFile(Model& m, const std::string& path, std::string* why) {
-  const WorldFileKind kind = worldFileKind(path);
+  return openWorldFile(m, path, worldFileKind(path), why);
+}
+
+bool openWorldFile(Model& m, const std::string& path, WorldFileKind kind, std::string* why) {
   if (kind == WorldFileKind::Unknown) {
     if (why) *why = "not a .kex or .kl file";
     return false;
@@ -55,7 +58,11 @@ bool openWorldFile(Model& m, const std::string& path, std::string* why) {
 }
 
 bool saveWorldFile(Model& m, const std::string& path, std::string* why) {
-  switch (worldFileKind(path)) {
+  return saveWorldFile(m, path, worldFileKind(path), why);
+}
+
+bool saveWorldFile(Model& m, const std::string& path, WorldFileKind kind, std::string* why) {
+  switch (kind) {
     case WorldFileKind::Experiment:
       return saveExperiment(m, path, why);
     case WorldFileKind::Params:
@@ -64,6 +71,17 @@ bool saveWorldFile(Model& m, const std::string& path, std::string* why) {
       if (why) *why = "not a .kex or .kl file";
       return false;
   }
+}
+
+bool openIndividualFile(Model& m, const std::string& path, std::string* why) {
+  Tumbit& t = m.tumbits[m.world.selectedTumbit % kSlots];
+  if (!loadIndividual(t, path, why)) return false;
+  afterIndividualLoad(m, t);
+  return true;
+}
+
+bool saveIndividualFile(const Model& m, const std::string& path, std::string* why) {
+  return saveIndividual(m.tumbits[m.world.selectedTumbit % kSlots], path, why);
 }
 
 void rollWorld(Model& m, int id, std::optional<uint16_t> seed) {

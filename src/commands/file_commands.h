@@ -23,9 +23,21 @@ WorldFileKind worldFileKind(std::string_view path);
 // cleared. False with a reason when the file was refused; the world then is
 // exactly as it was, its surface and CA cells included, as in the window.
 bool openWorldFile(Model& m, const std::string& path, std::string* why = nullptr);
+// The same as the kind given (the menu item chose it), whatever the name.
+bool openWorldFile(Model& m, const std::string& path, WorldFileKind kind,
+                   std::string* why = nullptr);
 
-// "Save Params" or "Save Experiment" by the file's extension.
+// "Save Params" or "Save Experiment" by the file's extension, or as the kind
+// given.
 bool saveWorldFile(Model& m, const std::string& path, std::string* why = nullptr);
+bool saveWorldFile(Model& m, const std::string& path, WorldFileKind kind,
+                   std::string* why = nullptr);
+
+// "Open &Individual" and "Save &Individual": the selectedTumbit. An accepted
+// file is made consistent with the world (afterIndividualLoad); a refused one
+// leaves the Tumbit as it was.
+bool openIndividualFile(Model& m, const std::string& path, std::string* why = nullptr);
+bool saveIndividualFile(const Model& m, const std::string& path, std::string* why = nullptr);
 
 // A randomize command with what follows it on the model: the world buffers
 // and the CA after a world roll, and the screen cleared after the rolls that

@@ -149,31 +149,21 @@ void MainWindow::openFile(int id) {
   std::string why;
   bool refused = false;
   if (individual) {
-    if (!path.isEmpty()) {
-      Tumbit& t = m_.tumbits[m_.world.selectedTumbit % kSlots];
-      if (loadIndividual(t, path.toStdString(), &why)) {
-        afterIndividualLoad(m_, t);
-      } else {
-        refused = true;
-      }
-    }
+    if (!path.isEmpty()) refused = !openIndividualFile(m_, path.toStdString(), &why);
     tools_->reopen(ToolWindow::Individuals);
     tools_->reopen(ToolWindow::GeneViewer);
   } else {
     if (!path.isEmpty()) {
-      const bool ok = id == cmd::kOpenParams ? loadParams(m_, path.toStdString(), &why)
-                                             : loadExperiment(m_, path.toStdString(), &why);
-      if (ok) {
-        afterLoad(m_);
-        rebuildWorldAndCa(m_, id == cmd::kOpenExperiment);
-      } else {
-        refused = true;
-      }
+      const WorldFileKind kindOf =
+          id == cmd::kOpenParams ? WorldFileKind::Params : WorldFileKind::Experiment;
+      refused = !openWorldFile(m_, path.toStdString(), kindOf, &why);
+    } else {
+      // A cancelled choice still clears and refreshes, as an accepted one.
+      clearScreen();
     }
     // A refused file leaves everything as it was: the trails on the screen
     // and the CA's cells too, which a rebuild would seed or blank.
     if (!refused) {
-      clearScreen();
       for (ToolWindow k : {ToolWindow::Ecology, ToolWindow::Colonies, ToolWindow::Individuals,
                            ToolWindow::GeneViewer}) {
         tools_->reopen(k);
@@ -197,12 +187,12 @@ void MainWindow::saveFile(int id) {
   if (path.isEmpty()) return;
   std::string why;
   bool ok = false;
-  if (id == cmd::kSaveParams) {
-    ok = saveParams(m_, path.toStdString(), &why);
-  } else if (id == cmd::kSaveExperiment) {
-    ok = saveExperiment(m_, path.toStdString(), &why);
+  if (id == cmd::kSaveIndividual) {
+    ok = saveIndividualFile(m_, path.toStdString(), &why);
   } else {
-    ok = saveIndividual(m_.tumbits[m_.world.selectedTumbit % kSlots], path.toStdString(), &why);
+    ok = saveWorldFile(m_, path.toStdString(),
+                       id == cmd::kSaveParams ? WorldFileKind::Params : WorldFileKind::Experiment,
+                       &why);
   }
   if (!ok) {
     QMessageBox box(QMessageBox::Warning, "TUMBITS!",
