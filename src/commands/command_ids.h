@@ -102,5 +102,7 @@ inline constexpr int kColourKey = 5002;
 // Controls, Keys: the Ctrl+letter keys as menu items, kCtrlKeyFirst + letter
 // (0 for A .. 25 for Z), each doing what its key does.
 inline constexpr int kCtrlKeyFirst = 5100;
+// Edit, Undo (also Ctrl+U, a letter no other key uses).
+inline constexpr int kUndo = 5003;
 
 }  // namespace tumbits::cmd

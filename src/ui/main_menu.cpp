@@ -44,6 +44,10 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   file->addSeparator();
   add(file, kExit, "E&xit");
 
+  QMenu* edit = bar->addMenu("&Edit");
+  popups_["&Edit"] = edit;
+  add(edit, kUndo, "&Undo");
+
   QMenu* controls = bar->addMenu("&Controls");
   popups_["&Controls"] = controls;
   add(controls, kWorldDialog, "&World...");
@@ -138,6 +142,7 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   setKeyText(kRandomizeGenes, "Ctrl+G");
   setKeyText(kRandomizeEverything, "Ctrl+V");
   setKeyText(kClearScreen, "Ctrl+Z");
+  setKeyText(kUndo, "Ctrl+U");
 
   group({kSingleStep, kSlow, kFast});
   group({kToolPick, kToolCopy, kToolIsolate, kToolZap, kToolDrag, kToolLens});

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -22,6 +23,7 @@
 #include "commands/ca_commands.h"
 #include "commands/command_ids.h"
 #include "commands/start_up.h"
+#include "commands/undo_history.h"
 #include "dialogs/artwork.h"
 #include "genetics/lineage.h"
 #include "genetics/lineage_history.h"
@@ -99,6 +101,7 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
   connect(tools_, &ToolWindows::openChanged, this, [this](ToolWindow k, bool open) {
     m_.toolWindows.set(k, open);
     menu_->setChecked(toolWindowSpec(k).command, open);
+    if (open) watchDoIt(k);
     // A closing tool window leaves its place on the world to be repainted.
     if (!open) update();
   });
@@ -194,6 +197,7 @@ void MainWindow::create() {
   // 5. Scroll ranges; 7. the background's check marks.
   view_->setRanges();
   applyBackground(settings.whiteBackground);
+  undo_ = std::make_unique<UndoHistory>(m_);
   // 12. The initial parameters, every start.
   saveParams(m_, kStartParamsFile);
   // 13. The mask and the sound groups.
@@ -243,9 +247,66 @@ void MainWindow::startRunning() {
   run_->start();
 }
 
+namespace {
+
+// The commands that change the world wholesale and can be taken back.
+bool undoable(int id) {
+  switch (id) {
+    case cmd::kRandomizeEverything:
+    case cmd::kRandomizeWorld:
+    case cmd::kRandomizeEcology:
+    case cmd::kRandomizeColonies:
+    case cmd::kRandomizeTumbits:
+    case cmd::kRandomizeGenes:
+    case cmd::kRandomizePositions:
+    case cmd::kClearScreen:
+    case cmd::kOpenExperiment:
+    case cmd::kOpenParams:
+    case cmd::kOpenIndividual:
+    case cmd::kWorldDialog:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void MainWindow::dispatch(int id) {
+  if (undoable(id) && dispatcher_.hasRoute(id)) rememberForUndo();
   dispatcher_.dispatch(id);
   syncRefusedItems();
+}
+
+void MainWindow::rememberForUndo() {
+  undo_->take(m_);
+  menu_->setEnabled(cmd::kUndo, true);
+}
+
+void MainWindow::undo() {
+  if (!undo_->undo(m_)) return;
+  // As after a load: the window shows the world as it was, and the tool
+  // windows open again on its values.
+  syncMenuChecks();
+  view_->paintView();
+  view_->present();
+  for (ToolWindow k : {ToolWindow::Ecology, ToolWindow::Colonies, ToolWindow::Individuals,
+                       ToolWindow::GeneViewer, ToolWindow::Scorebox}) {
+    tools_->reopen(k);
+  }
+}
+
+void MainWindow::watchDoIt(ToolWindow kind) {
+  QWidget* w = tools_->window(kind);
+  if (w == nullptr) return;
+  for (const char* id : {"600", "500", "505", "400", "2"}) {
+    // Only the window's own DO IT buttons: the Gene Viewer's is 2, the
+    // Ecology's 600, the Colonies' 500 and 505, the Individuals' 400.
+    auto* b = w->findChild<QPushButton*>(QString::fromLatin1(id));
+    if (b == nullptr || !b->text().contains(QLatin1String("DO IT"))) continue;
+    // Pressed comes before the click that runs the DO IT.
+    connect(b, &QPushButton::pressed, this, [this] { rememberForUndo(); });
+  }
 }
 
 void MainWindow::syncRefusedItems() {
@@ -262,6 +323,7 @@ void MainWindow::syncRefusedItems() {
     menu_->setEnabled(id, !stretched);
   }
   menu_->setEnabled(cmd::kTumbitsOn, !stretched);
+  menu_->setEnabled(cmd::kUndo, undo_->depth() > 0);
 }
 
 void MainWindow::showLastFile(const QString& name) {

@@ -35,6 +35,7 @@ namespace tumbits {
 class LineageHistory;
 
 class ColourKey;
+class UndoHistory;
 class HelpViewer;
 class MainMenu;
 class MouseTools;
@@ -93,6 +94,10 @@ class MainWindow : public QMainWindow {
   QtPlatform& platform() { return *platform_; }
   StatusPanel& status() { return *status_; }
   GraphRecorder& graphRecorder() { return graphRecorder_; }
+  UndoHistory& undoHistory() { return *undo_; }
+  // Keeps the model for Edit, Undo (before a command that changes the world
+  // wholesale).
+  void rememberForUndo();
   // Help, Colours, once opened.
   ColourKey* colourKey() { return colourKey_; }
   Profile* profile() { return options_.profile; }
@@ -155,6 +160,9 @@ class MainWindow : public QMainWindow {
   void syncLens();
   void applyBackground(bool white);
   void showStatusBar(bool on);
+  void undo();
+  // A DO IT of an open tool window is remembered before it runs.
+  void watchDoIt(ToolWindow kind);
 
   // Command handlers (main_window_commands.cpp).
   void openFile(int id);
@@ -185,6 +193,7 @@ class MainWindow : public QMainWindow {
   ColourKey* colourKey_ = nullptr;
   // The Graph's whole-run history, read once per frame.
   GraphRecorder graphRecorder_;
+  std::unique_ptr<UndoHistory> undo_;
 
   int currentTool_ = cmd::kToolPick;
   bool ctrlPending_ = false;

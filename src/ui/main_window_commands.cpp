@@ -73,6 +73,7 @@ void MainWindow::registerCommands() {
     d.route(cmd::kCtrlKeyFirst + (letter - 'A'),
             [this, letter] { ctrlKey(Qt::Key_A + (letter - 'A')); });
   }
+  d.route(cmd::kUndo, [this] { undo(); });
   d.route(cmd::kStatusBar, [this] {
     const bool on = !menu_->isChecked(cmd::kStatusBar);
     showStatusBar(on);
@@ -266,6 +267,11 @@ void MainWindow::setCurrentTool(int tool) {
 }
 
 void MainWindow::ctrlKey(int key) {
+  // U is a letter no other key uses: Undo, beside the keys that change.
+  if (key == Qt::Key_U) {
+    dispatch(cmd::kUndo);
+    return;
+  }
   const int then = ctrlKeyCommand(m_, keys_, static_cast<char>('A' + (key - Qt::Key_A)));
   if (then != 0) dispatch(then);
 }

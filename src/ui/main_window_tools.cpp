@@ -147,6 +147,12 @@ void MainWindow::installMouseTools() {
     });
   }
   view_->clicked = [this](int x, int y, Qt::MouseButton b) {
+    // Zap and Copy rewrite genes: a click with them can be taken back.
+    const int tool = mouse_->currentTool();
+    if ((tool == cmd::kToolZap || tool == cmd::kToolCopy) &&
+        (b == Qt::LeftButton || b == Qt::RightButton)) {
+      rememberForUndo();
+    }
     if (b == Qt::LeftButton) mouse_->leftClick(x, y);
     if (b == Qt::RightButton) mouse_->rightClick(x, y);
     syncLens();

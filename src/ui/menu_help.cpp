@@ -139,6 +139,8 @@ const char* menuToolTip(int id) {
       return "Every menu, tool and dialog explained";
     case kColourKey:
       return "What each colour on the world means";
+    case kUndo:
+      return "Take back the last roll, Clear Screen, load, DO IT, Zap or Copy";
     case kAbout:
       return "Version and credits (pauses the run)";
     default:
