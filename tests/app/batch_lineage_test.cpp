@@ -17,7 +17,7 @@
 #include "behaviour/population.h"
 #include "behaviour/tumbit_setup.h"
 #include "commands/file_commands.h"
-#include "core/model_fixture.h"
+#include "support/started_model.h"
 #include "cycle/cycle.h"
 #include "genetics/colony_setup.h"
 #include "genetics/lineage.h"

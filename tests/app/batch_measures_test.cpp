@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/model_fixture.h"
+#include "support/started_model.h"
 
 namespace tumbits {
 namespace {

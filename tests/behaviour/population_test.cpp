@@ -8,7 +8,7 @@
 #include "core/model.h"
 #include "cycle/placement.h"
 #include "genetics/colony_setup.h"
-#include "core/model_fixture.h"
+#include "support/started_model.h"
 
 namespace tumbits {
 namespace {

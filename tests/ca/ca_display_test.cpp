@@ -10,7 +10,7 @@
 #include "ca/ca_display.h"
 #include "ca/ca_palette.h"
 #include "ca_fixture.h"
-#include "recording_platform.h"
+#include "support/recording_platform.h"
 
 namespace tumbits {
 namespace {

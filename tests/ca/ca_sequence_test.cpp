@@ -7,7 +7,7 @@
 #include "ca/ca_display.h"
 #include "ca_fixture.h"
 #include "commands/ca_commands.h"
-#include "recording_platform.h"
+#include "support/recording_platform.h"
 
 namespace tumbits {
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ca/ca_fixture.h"
-#include "ca/recording_platform.h"
 #include "commands/ca_commands.h"
 #include "cycle/cycle.h"
+#include "support/recording_platform.h"
 
 namespace tumbits {
 namespace {
@@ -120,7 +120,8 @@ TEST_F(CaCommands, StretchSavesTheViewAndModeAndBringsThemBack) {
   EXPECT_EQ(m->world.viewOriginX, 0);
   EXPECT_EQ(m->world.viewOriginY, 0);
   ASSERT_EQ(p.scrolls.size(), 1u);
-  EXPECT_EQ(p.scrolls[0], (std::vector<int>{0, 0}));
+  EXPECT_EQ(p.scrolls[0].x, 0);
+  EXPECT_EQ(p.scrolls[0].y, 0);
   mark();
   caCommandStretch(*m);
   EXPECT_EQ(m->world.caStretched, 0);
@@ -190,7 +191,7 @@ TEST_F(CaCommands, UnknownNumbersAreNotCaCommands) {
 
 TEST_F(CaCommands, IdleLoopStepsEveryThirdCycleOn64x64) {
   caCommandOn(*m);
-  ASSERT_EQ(caCyclesPerStep(*m), 1);    // 64 x 64 has three slices
+  ASSERT_EQ(caCyclesPerStep(*m), 1);  // 64 x 64 has three slices
   runCaCommand(*m, cmd::kLessCells);  // 32 x 32: one slice, three cycles each
   ASSERT_EQ(m->world.caWidth, 32);
   ASSERT_EQ(caCyclesPerStep(*m), 3);

@@ -5,7 +5,7 @@
 #include "behaviour/sensing_3d.h"
 #include "behaviour/tumbit_setup.h"
 #include "core/model.h"
-#include "core/model_fixture.h"
+#include "support/started_model.h"
 
 namespace tumbits {
 namespace {

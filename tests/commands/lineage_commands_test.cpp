@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "commands/file_commands.h"
-#include "core/model_fixture.h"
+#include "support/started_model.h"
 #include "genetics/lineage.h"
 #include "persist/after_load.h"
 #include "persist/file_formats.h"

@@ -6,7 +6,7 @@
 
 #include "behaviour/population.h"
 #include "core/model.h"
-#include "core/model_fixture.h"
+#include "support/started_model.h"
 #include "genetics/colony_setup.h"
 
 namespace tumbits {

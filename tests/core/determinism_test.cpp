@@ -26,7 +26,7 @@
 #include "genetics/colony_setup.h"
 #include "genetics/lineage.h"
 #include "genetics/lineage_history.h"
-#include "model_fixture.h"
+#include "support/started_model.h"
 
 namespace tumbits {
 namespace {

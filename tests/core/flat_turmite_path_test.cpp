@@ -24,7 +24,7 @@
 #include "core/model.h"
 #include "cycle/cycle.h"
 #include "genetics/colony_setup.h"
-#include "model_fixture.h"
+#include "support/started_model.h"
 
 namespace tumbits {
 namespace {

@@ -5,7 +5,7 @@
 #include "behaviour/population.h"
 #include "core/model.h"
 #include "genetics/colony_setup.h"
-#include "model_fixture.h"
+#include "support/started_model.h"
 
 namespace tumbits {
 namespace {

@@ -8,7 +8,7 @@
 #include "behaviour/tumbit_setup.h"
 #include "commands/start_up.h"
 #include "core/model.h"
-#include "model_fixture.h"
+#include "support/started_model.h"
 
 // The program's allocations go through here so that a test can make the
 // next large request fail, as it would on a machine out of memory.

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/model.h"
-#include "model_fixture.h"
+#include "support/started_model.h"
 
 namespace tumbits {
 namespace {

@@ -11,7 +11,7 @@
 #include "commands/ca_commands.h"
 #include "core/graph_history.h"
 #include "core/model.h"
-#include "core/model_fixture.h"
+#include "support/started_model.h"
 #include "genetics/colony_setup.h"
 
 namespace tumbits {

@@ -27,7 +27,7 @@ constexpr int kEditColony = 490, kDoIt = 500, kDoItAll = 505, kExit = 510;
 
 class ColoniesDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { m = testing::startedModel(); }
+  void SetUp() override { m = testing::startedModel(4321); }
   ColoniesDialog& open() {
     dialog = std::make_unique<ColoniesDialog>(*m, nullptr);
     dialog->show();

@@ -1,7 +1,7 @@
 #pragma once
-// Shared pieces of the dialog tests: a started world, finding controls by
-// their numbers, pressing them as a user would, and a platform that records
-// what the dialogs ask of the main window.
+// Shared pieces of the dialog tests: the started world (their seed is
+// 4321), finding controls by their numbers and pressing them as a user
+// would.
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -15,16 +15,10 @@
 
 #include <memory>
 
-#include "commands/start_up.h"
 #include "core/model.h"
+#include "support/started_model.h"
 
 namespace tumbits::testing {
-
-inline std::unique_ptr<Model> startedModel(uint16_t seed = 4321) {
-  auto m = std::make_unique<Model>();
-  startUp(*m, ScreenMetrics{1010, 700}, seed);
-  return m;
-}
 
 template <class W = QWidget>
 W* control(QWidget* dialog, int id) {

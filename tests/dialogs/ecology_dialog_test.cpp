@@ -20,7 +20,7 @@ constexpr int kGreenPreyHead = 418, kGreenWall = 415;
 
 class EcologyDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { m = testing::startedModel(); }
+  void SetUp() override { m = testing::startedModel(4321); }
   EcologyDialog& open() {
     dialog = std::make_unique<EcologyDialog>(*m, nullptr);
     dialog->show();

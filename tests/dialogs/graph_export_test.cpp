@@ -75,7 +75,7 @@ TEST(GraphExport, TheWholeRunIsKeptWhenReadOftenEnough) {
 }
 
 TEST(GraphExport, TheWindowSavesTheCsvAndAPictureThatReadsBack) {
-  auto m = testing::startedModel();
+  auto m = testing::startedModel(4321);
   for (int r = 0; r < 40; ++r) record(m->graph, r);
   GraphDialog d(*m, nullptr);
   d.show();

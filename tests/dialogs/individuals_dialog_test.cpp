@@ -24,7 +24,7 @@ constexpr int kDoIt = 400, kExit = 390;
 class IndividualsDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m = testing::startedModel();
+    m = testing::startedModel(4321);
     m->world.selectedTumbit = m->world.order[0];
   }
   IndividualsDialog& open() {

@@ -20,7 +20,7 @@ namespace {
 class LineageDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_ = testing::startedModel();
+    m_ = testing::startedModel(4321);
     enableLineage(*m_, 1 << 16, 4096);
     // Ten breedings of every colony.
     for (int k = 0; k < 10 * 800; ++k) runCycle(*m_);

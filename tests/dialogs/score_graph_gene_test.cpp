@@ -19,14 +19,13 @@
 #include "dialogs/graph_dialog.h"
 #include "dialogs/scorebox_dialog.h"
 #include "genetics/colony_setup.h"
+#include "support/started_model.h"
 
 namespace tumbits {
 namespace {
 
 std::unique_ptr<Model> started() {
-  auto m = std::make_unique<Model>();
-  startUp(*m, {1010, 700}, 4321);
-  return m;
+  return testing::startedModel(4321);
 }
 
 TEST(Scorebox, EmptyColonyShowsZeroAndLastFollowsBreeding) {

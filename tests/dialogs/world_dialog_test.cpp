@@ -30,7 +30,7 @@ constexpr int kDoIt = 1, kExit = 0;
 class WorldDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m = testing::startedModel();
+    m = testing::startedModel(4321);
     for (int c = 0; c < kColonies; ++c) {
       m->world.trailPixels[c] = 600;
       m->world.trailLimited[c] = 1;

@@ -8,7 +8,7 @@
 #include "behaviour/tumbit_setup.h"
 #include "core/genome.h"
 #include "core/model.h"
-#include "core/model_fixture.h"
+#include "support/started_model.h"
 #include "core/windrose.h"
 
 namespace tumbits::testing {

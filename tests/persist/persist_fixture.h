@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/model.h"
-#include "core/model_fixture.h"
+#include "support/started_model.h"
 #include "persist/file_formats.h"
 
 namespace tumbits::testing {
