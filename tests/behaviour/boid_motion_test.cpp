@@ -4,6 +4,7 @@
 
 #include "space3d/flock_fixture.h"
 #include "space3d/neighbour_geometry.h"
+#include "support/recording_platform.h"
 
 namespace tumbits {
 namespace {
@@ -117,10 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoidWallPush,
                                            WallCase{300, false}));
 
 TEST(BoidStep, WallPushFromTheHighSideAndTheSound) {
-  struct Ears : Platform {
-    void playEventSound(int i) override { heard = i; }
-    int heard = -1;
-  } ears;
+  testing::RecordingPlatform ears;
   auto m = flockOf(1, 0, 0);
   m->platform = &ears;
   m->world.wrapped = 0;
@@ -135,13 +133,14 @@ TEST(BoidStep, WallPushFromTheHighSideAndTheSound) {
   t.candidatePosition = {300, 470, 0};
   boidStep2d(*m, t);
   EXPECT_LT(t.velocity.y, 0.8f);  // pushed up, then made unit again
-  EXPECT_EQ(ears.heard, 4);       // "Wall"
+  ASSERT_EQ(ears.sounds.size(), 1u);
+  EXPECT_EQ(ears.sounds[0], 4);  // "Wall"
   // In a wrapped world nothing pushes.
   m->world.wrapped = 1;
-  ears.heard = -1;
+  ears.sounds.clear();
   t.score = 0;
   boidStep2d(*m, t);
-  EXPECT_EQ(ears.heard, -1);
+  EXPECT_TRUE(ears.sounds.empty());
   EXPECT_EQ(t.score, 0);
 }
 

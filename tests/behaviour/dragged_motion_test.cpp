@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "space3d/flock_fixture.h"
+#include "support/recording_platform.h"
 
 namespace tumbits {
 namespace {
@@ -13,18 +14,11 @@ namespace {
 using testing::flockOf;
 
 // A mouse over a world view of 600 x 400 pixels.
-class FakeMouse : public Platform {
- public:
-  CursorPoint cursorPosition() const override { return cursor; }
-  void setCursorPosition(CursorPoint p) override {
-    cursor = p;
-    moves.push_back(p);
+struct FakeMouse : testing::RecordingPlatform {
+  FakeMouse() {
+    client[0] = 600;
+    client[1] = 400;
   }
-  int clientWidth() const override { return 600; }
-  int clientHeight() const override { return 400; }
-
-  CursorPoint cursor;
-  std::vector<CursorPoint> moves;
 };
 
 struct DragFixture {
@@ -46,7 +40,7 @@ TEST(DraggedStep, FollowsTheCursorThroughTheViewOrigin) {
   EXPECT_EQ(f.t.candidatePosition, (Point3{330, 204, 7}));
   EXPECT_FLOAT_EQ(f.t.velocity.x, 30.0f / std::sqrt(916.0f));
   EXPECT_FLOAT_EQ(f.t.velocity.y, 4.0f / std::sqrt(916.0f));
-  EXPECT_TRUE(f.mouse.moves.empty());
+  EXPECT_TRUE(f.mouse.cursorMoves.empty());
 }
 
 TEST(DraggedStep, CursorOverTheMenuLeavesEverythingAlone) {
@@ -95,9 +89,9 @@ TEST_P(DraggedCursorWrap, KeepsTheCursorInsideTheView) {
   const int x = f.t.candidatePosition.x;
   EXPECT_EQ((x % 648 + 648) % 648, c.out.x);
   // A second step with the cursor left where it was put does not move it.
-  f.mouse.moves.clear();
+  f.mouse.cursorMoves.clear();
   draggedStep2d(*f.m, f.t);
-  EXPECT_TRUE(f.mouse.moves.empty());
+  EXPECT_TRUE(f.mouse.cursorMoves.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DraggedCursorWrap,
@@ -110,16 +104,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, DraggedCursorWrap,
                                            CursorWrapCase{{300, 399}, {300, 399}}));
 
 TEST(DraggedStep, WithoutAViewNothingMoves) {
-  struct NoView : FakeMouse {
-    int clientWidth() const override { return 0; }
-  } mouse;
+  FakeMouse mouse;
+  mouse.client[0] = 0;
   DragFixture f;
   f.m->platform = &mouse;
   mouse.cursor = {5, 50};
   f.t.candidatePosition = {1, 2, 3};
   draggedStep2d(*f.m, f.t);
   EXPECT_EQ(f.t.candidatePosition, (Point3{1, 2, 3}));
-  EXPECT_TRUE(mouse.moves.empty());
+  EXPECT_TRUE(mouse.cursorMoves.empty());
 }
 
 TEST(DraggedStep, In3dTheDepthStays) {

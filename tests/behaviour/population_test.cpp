@@ -8,6 +8,7 @@
 #include "core/model.h"
 #include "cycle/placement.h"
 #include "genetics/colony_setup.h"
+#include "support/recording_platform.h"
 #include "support/started_model.h"
 
 namespace tumbits {
@@ -73,29 +74,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetPopulationsTargets,
                                            TargetCase{{3, 12, 1}, {3, 12, 1}},
                                            TargetCase{{10, 10, 10}, {9, 9, 9}}));
 
-// The model clears the screen itself; the window hears only that its whole
-// picture must be painted again.
-class ClearScreenCounter : public Platform {
- public:
-  void repaintWindow() override { ++clears; }
-  int clears = 0;
-};
-
 TEST(Population, ShrinkingRemovesLastJoinedAndClearsWhenEmpty) {
   auto m = startedModel();
-  ClearScreenCounter platform;
+  // The model clears the screen itself; the window hears only that its
+  // whole picture must be painted again.
+  testing::RecordingPlatform platform;
   m->platform = &platform;
   const uint8_t lastRed = m->colonies[1].members[5];
   uint8_t t[3] = {6, 5, 6};
   setPopulations(*m, t);
   EXPECT_EQ(m->tumbits[lastRed].colony, kNoColony);
-  EXPECT_EQ(platform.clears, 0);
+  EXPECT_EQ(platform.repaints, 0);
   WorldSurface& s = m->behaviour.surface;
   uint32_t& middle = s.pixels[static_cast<size_t>(s.height / 2) * s.width + s.width / 2];
   middle = 0x00123456;
   uint8_t t2[3] = {6, 0, 6};
   setPopulations(*m, t2);
-  EXPECT_EQ(platform.clears, 1);
+  EXPECT_EQ(platform.repaints, 1);
   EXPECT_NE(middle, 0x00123456u);
   expectConsistent(*m);
 }

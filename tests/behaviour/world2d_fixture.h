@@ -13,48 +13,9 @@
 #include "commands/start_up.h"
 #include "core/model.h"
 #include "genetics/colony_setup.h"
+#include "support/recording_platform.h"
 
 namespace tumbits::testing {
-
-class RecordingPlatform : public Platform {
- public:
-  struct Block {
-    int wx, wy, w, h;
-  };
-  void windowPixel(int wx, int wy, uint32_t rgb) override {
-    ++pixels;
-    lastX = wx;
-    lastY = wy;
-    lastRgb = rgb;
-  }
-  void windowBlock(int wx, int wy, int w, int h, const uint32_t*, int) override {
-    blocks.push_back({wx, wy, w, h});
-  }
-  void windowBody(int picture, bool, int wx, int wy) override {
-    ++bodies;
-    lastBody = picture;
-    lastX = wx;
-    lastY = wy;
-  }
-  bool lensRectangle(int& l, int& t, int& r, int& b) const override {
-    if (!lens) return false;
-    l = lensLeft;
-    t = lensTop;
-    r = lensRight;
-    b = lensBottom;
-    return true;
-  }
-  void playEventSound(int index) override { sounds.push_back(index); }
-
-  int pixels = 0;
-  int lastX = 0, lastY = 0;
-  uint32_t lastRgb = 0;
-  int bodies = 0, lastBody = -1;
-  std::vector<Block> blocks;
-  std::vector<int> sounds;
-  bool lens = false;
-  int lensLeft = 0, lensTop = 0, lensRight = 0, lensBottom = 0;
-};
 
 class World2d : public ::testing::Test {
  protected:

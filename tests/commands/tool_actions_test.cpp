@@ -6,21 +6,12 @@
 
 #include "behaviour/population.h"
 #include "core/model.h"
-#include "support/started_model.h"
 #include "genetics/colony_setup.h"
+#include "support/recording_platform.h"
+#include "support/started_model.h"
 
 namespace tumbits {
 namespace {
-
-class CountingPlatform : public Platform {
- public:
-  void beep() override { ++beeps; }
-  void clickNoise() override { ++clicks; }
-  // A Clear Screen runs on the model; the window hears only this.
-  void repaintWindow() override { ++clears; }
-  void notifyTool(ToolWindow, int) override { ++dialogNotes; }
-  int beeps = 0, clicks = 0, clears = 0, dialogNotes = 0;
-};
 
 class ToolsTest : public ::testing::Test {
  protected:
@@ -38,7 +29,8 @@ class ToolsTest : public ::testing::Test {
     return t;
   }
   std::unique_ptr<Model> m;
-  CountingPlatform platform;
+  // A Clear Screen runs on the model; the window hears only a repaint.
+  testing::RecordingPlatform platform;
 };
 
 TEST_F(ToolsTest, FindTumbitTiesAndRadius) {
@@ -75,7 +67,7 @@ TEST_F(ToolsTest, PickSelectsAndTellsDialogs) {
   EXPECT_EQ(m->world.editedColony, t.colony);
   EXPECT_EQ(m->world.individualsScope, 2);
   EXPECT_EQ(platform.clicks, 1);
-  EXPECT_EQ(platform.dialogNotes, 2);
+  EXPECT_EQ(platform.toolNotes.size(), 2u);
   toolLeftClick(*m, cmd::kToolPick, 5, 5);
   EXPECT_EQ(m->world.individualsScope, 0);
 }
@@ -90,18 +82,18 @@ TEST_F(ToolsTest, IsolateAndRelease) {
   EXPECT_EQ(m->world.population, 1);
   EXPECT_EQ(m->world.order[0], t.slot);
   EXPECT_EQ(m->colonies[t.colony].memberCount, 1);
-  EXPECT_EQ(platform.clears, 1);
+  EXPECT_EQ(platform.repaints, 1);
   // Isolate while isolated only selects.
   Tumbit& other = at(0, 60, 60);
   (void)other;
   toolLeftClick(*m, cmd::kToolIsolate, 61, 61);
   EXPECT_EQ(m->world.population, 1);
-  EXPECT_EQ(platform.clears, 1);
+  EXPECT_EQ(platform.repaints, 1);
   toolRightClick(*m, cmd::kToolIsolate, 0, 0);
   EXPECT_EQ(m->world.isolated, 0);
   EXPECT_EQ(m->world.population, pop);
   for (const Colony& c : m->colonies) EXPECT_EQ(c.memberCount, 6);
-  EXPECT_EQ(platform.clears, 1);  // the screen is not cleared on release
+  EXPECT_EQ(platform.repaints, 1);  // the screen is not cleared on release
 }
 
 TEST_F(ToolsTest, CopyOnOneMemberColonyChangesNothing) {

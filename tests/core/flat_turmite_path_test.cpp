@@ -24,6 +24,7 @@
 #include "core/model.h"
 #include "cycle/cycle.h"
 #include "genetics/colony_setup.h"
+#include "support/recording_platform.h"
 #include "support/started_model.h"
 
 namespace tumbits {
@@ -138,27 +139,6 @@ std::string describe(const ModelHash& h) {
   return text;
 }
 
-// What the platform hears, as one running hash.
-class ListeningPlatform : public Platform {
- public:
-  void playVoiceNote(int note) override { heard(1, note); }
-  void playEventSound(int index) override { heard(2, index); }
-  // A Clear Screen, as the window hears of it.
-  void repaintWindow() override { heard(3, 0); }
-  void beep() override { heard(4, 0); }
-  uint64_t digest() const { return h_.digest(); }
-  int count() const { return count_; }
-
- private:
-  void heard(int kind, int value) {
-    h_(kind);
-    h_(value);
-    ++count_;
-  }
-  Hash h_;
-  int count_ = 0;
-};
-
 // The same turmite step, reached through the reference rather than inlined.
 void plainTurmiteStep2d(Model& m, Tumbit& t) {
   turmiteStep2d(m, t);
@@ -264,8 +244,9 @@ TEST_P(FlatTurmitePath, AgreesWithThePlainUpdateAndSettleEveryCycle) {
   const PathWorld& p = GetParam();
   auto inlined = testing::startedModel(p.seed, kSmallScreen);
   auto plain = testing::startedModel(p.seed, kSmallScreen);
-  ListeningPlatform heardInlined;
-  ListeningPlatform heardPlain;
+  // What each platform hears: the sounds, notes, beeps and Clear Screens.
+  testing::RecordingPlatform heardInlined;
+  testing::RecordingPlatform heardPlain;
   inlined->platform = &heardInlined;
   plain->platform = &heardPlain;
   p.prepare(*inlined);
@@ -274,6 +255,7 @@ TEST_P(FlatTurmitePath, AgreesWithThePlainUpdateAndSettleEveryCycle) {
 
   int plainTurns = 0;
   int recruited = 0;
+  size_t checkedHeard = 0;
   for (int cycle = 1; cycle <= p.cycles; ++cycle) {
     plainTurns += bindPlain(*plain);
     uint8_t colonyBefore[kSlots];
@@ -288,11 +270,15 @@ TEST_P(FlatTurmitePath, AgreesWithThePlainUpdateAndSettleEveryCycle) {
     const ModelHash b = hashModel(*plain);
     ASSERT_EQ(a, b) << p.name << " after cycle " << cycle << ":\n inlined " << describe(a)
                     << "\n plain   " << describe(b);
-    ASSERT_EQ(heardInlined.digest(), heardPlain.digest()) << p.name << " cycle " << cycle;
+    ASSERT_EQ(heardInlined.heard.size(), heardPlain.heard.size()) << p.name << " cycle " << cycle;
+    for (size_t k = checkedHeard; k < heardPlain.heard.size(); ++k) {
+      ASSERT_EQ(heardInlined.heard[k], heardPlain.heard[k]) << p.name << " cycle " << cycle;
+    }
+    checkedHeard = heardPlain.heard.size();
   }
   EXPECT_GT(plainTurns, 10 * p.cycles) << "the plain path must have carried Turmites";
   if (std::string(p.name) == "FurnitureWithSounds") {
-    EXPECT_GT(heardPlain.count(), 0);
+    EXPECT_GT(heardPlain.heard.size(), 0u);
   }
   if (std::string(p.name) == "HitBreedingSwitches") {
     EXPECT_GT(recruited, 0) << "hit breeding must have recruited mid-cycle";

@@ -11,26 +11,29 @@
 #include "commands/ca_commands.h"
 #include "core/graph_history.h"
 #include "core/model.h"
-#include "support/started_model.h"
 #include "genetics/colony_setup.h"
+#include "support/recording_platform.h"
+#include "support/started_model.h"
 
 namespace tumbits {
 namespace {
 
 using testing::startedModel;
 
-// Records what the cycle tells the tool windows and the main window.
-class RecordingPlatform : public Platform {
- public:
-  void notifyTool(ToolWindow w, int command) override {
-    if (w == ToolWindow::Scorebox && command == 105) ++scoreboxRefreshes;
-    if (w == ToolWindow::Scorebox && command >= 200 && command <= 202) ++lastAverages;
-    if (w == ToolWindow::Graph && command == 2) ++graphRedraws;
-  }
-  int scoreboxRefreshes = 0;
-  int lastAverages = 0;
-  int graphRedraws = 0;
-};
+using testing::RecordingPlatform;
+
+// What the cycle told the Scorebox and the Graph.
+int scoreboxRefreshes(const RecordingPlatform& p) {
+  return p.notesTo(ToolWindow::Scorebox, 105);
+}
+int lastAverages(const RecordingPlatform& p) {
+  int n = 0;
+  for (int command = 200; command <= 202; ++command) n += p.notesTo(ToolWindow::Scorebox, command);
+  return n;
+}
+int graphRedraws(const RecordingPlatform& p) {
+  return p.notesTo(ToolWindow::Graph, 2);
+}
 
 TEST(Cycle, RememberPositionsRollsForward) {
   auto m = startedModel();
@@ -68,7 +71,7 @@ TEST(Cycle, BreedingCounterFiresOnItsIntervalAndWaitsForGeneViewer) {
   EXPECT_EQ(m->world.breedingCounters[0], 9);
   runCycle(*m);
   EXPECT_EQ(m->world.breedingCounters[0], 0);
-  EXPECT_EQ(p.graphRedraws, 1);
+  EXPECT_EQ(graphRedraws(p), 1);
 
   m->toolWindows.set(ToolWindow::GeneViewer, true);
   for (int i = 0; i < 15; ++i) runCycle(*m);
@@ -97,11 +100,11 @@ TEST(Cycle, WithoutBreedingEvery1001stCycleRanks) {
     c.cyclesBetweenBreeding = 65535;
   }
   for (int i = 0; i < 1000; ++i) runCycle(*m);
-  EXPECT_EQ(p.lastAverages, 0);
+  EXPECT_EQ(lastAverages(p), 0);
   runCycle(*m);
   EXPECT_EQ(m->world.breedingCounters[0], 0);
-  EXPECT_EQ(p.lastAverages, 3);
-  EXPECT_EQ(p.scoreboxRefreshes, 1001);
+  EXPECT_EQ(lastAverages(p), 3);
+  EXPECT_EQ(scoreboxRefreshes(p), 1001);
 }
 
 // A pass in CA mode 1 is a slice and no cycle; in mode 0 a cycle. The pass

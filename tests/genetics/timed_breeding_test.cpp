@@ -16,6 +16,7 @@
 #include "genetics/colony_setup.h"
 #include "genetics/operators.h"
 #include "genetics_fixture.h"
+#include "support/recording_platform.h"
 
 namespace tumbits {
 namespace {
@@ -25,12 +26,6 @@ using testing::fillGenome;
 using testing::sameGenome;
 using testing::shape;
 using testing::startedModel;
-
-class RecordingPlatform : public Platform {
- public:
-  void playEventSound(int index) override { sounds.push_back(index); }
-  std::vector<int> sounds;
-};
 
 class TimedBreedingTest : public ::testing::Test {
  protected:
@@ -224,7 +219,7 @@ TEST_F(TimedBreedingTest, RouletteOfTwoFromSeedOneWorkedByHand) {
     at(0).score = 1000;
     at(1).score = c.secondScore;
     green.death = c.death;
-    RecordingPlatform sounds;
+    testing::RecordingPlatform sounds;
     m.platform = &sounds;
     m.world.soundFlag = 2;
     m.world.selectedTumbit = green.members[1];
@@ -243,7 +238,7 @@ TEST_F(TimedBreedingTest, RouletteOfTwoFromSeedOneWorkedByHand) {
 
 TEST_F(TimedBreedingTest, NoBreedingSoundsWithoutTheirSwitch) {
   greenOf(3);
-  RecordingPlatform sounds;
+  testing::RecordingPlatform sounds;
   m.platform = &sounds;
   m.world.soundFlag = 1 | 4 | 8 | 16;
   m.world.selectedTumbit = green.members[0];

@@ -12,6 +12,7 @@
 #include "core/model.h"
 #include "persist/after_load.h"
 #include "persist_fixture.h"
+#include "support/recording_platform.h"
 
 namespace tumbits {
 namespace {
@@ -698,16 +699,10 @@ TEST(BadFiles, ReasonsNameTheProblem) {
 
 // ------------------------------------------------------------ the files themselves
 
-class RecordingPlatform : public Platform {
- public:
-  void showLastFile(const char* name) override { titles.push_back(name); }
-  std::vector<std::string> titles;
-};
-
 TEST(Files, LoadsAndSavesShowThePathAndRefusedLoadsDoNot) {
   TempDir dir;
   auto m = startedModel(1234);
-  RecordingPlatform platform;
+  testing::RecordingPlatform platform;
   m->platform = &platform;
   const std::string kex = dir.file("run.kex");
   ASSERT_TRUE(saveExperiment(*m, kex));

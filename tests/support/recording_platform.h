@@ -2,13 +2,14 @@
 // The one test double of the seam: it records everything the simulation
 // draws, plays and tells (counts, the last values, or every call where a
 // test looks at the sequence) and answers the asks from fields a test sets:
-// which tool windows are open, the lens, the cursor and the view's size.
+// the lens, the cursor and the view's size.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/platform.h"
+#include "support/recording_platform.h"
 
 namespace tumbits::testing {
 
@@ -70,7 +71,6 @@ class RecordingPlatform : public Platform {
     ToolWindow tool;
     int command;
   };
-  bool isToolOpen(ToolWindow w) const override { return open[static_cast<int>(w)]; }
   void notifyTool(ToolWindow w, int command) override { toolNotes.push_back({w, command}); }
   void showLastFile(const char* name) override { titles.push_back(name); }
   void playEventSound(int index) override {
@@ -101,7 +101,6 @@ class RecordingPlatform : public Platform {
     return n;
   }
 
-  bool open[static_cast<int>(ToolWindow::Count)] = {};
   std::vector<ToolNote> toolNotes;
   std::vector<std::string> titles;
   std::vector<int> sounds;
@@ -117,6 +116,7 @@ class RecordingPlatform : public Platform {
   struct Heard {
     enum Kind : uint8_t { VoiceNote = 1, EventSound = 2, Repaint = 3, Beep = 4 } kind;
     int value;
+    friend bool operator==(const Heard&, const Heard&) = default;
   };
   std::vector<Heard> heard;
 };
