@@ -6,6 +6,7 @@
 #include "behaviour/sensing.h"
 #include "behaviour/trails.h"
 #include "behaviour/tumbit_setup.h"
+#include "ca/cellular_automaton.h"
 #include "core/genome.h"
 #include "core/model.h"
 #include "core/windrose.h"
@@ -185,6 +186,12 @@ WorldApplied apply(Model& m, const WorldCopy& copy) {
   }
 
   return done;
+}
+
+void closeWorldDialog(Model& m, bool changed) {
+  rebuildWorldBuffers(m);
+  rebuildCa(m, CaCells::Keep);
+  if (changed) clearScreen(m);
 }
 
 int16_t& EcologyCopy::cell(int id) {

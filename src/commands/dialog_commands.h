@@ -45,6 +45,10 @@ struct WorldApplied {
 // mode and trail budgets into the world; furniture switched on is laid at
 // once.
 WorldApplied apply(Model& m, const WorldCopy& copy);
+// What follows the modal World dialog however it was left: the world
+// buffers and a running CA made to fit, then "&Clear Screen" when a DO IT
+// changed the world.
+void closeWorldDialog(Model& m, bool changed);
 
 // Ecology dialog.
 inline constexpr int kFirstEcologyCell = 400;

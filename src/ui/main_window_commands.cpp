@@ -237,10 +237,8 @@ void MainWindow::worldDialog() {
   connect(&dialog, &WorldDialog::dimensionalityChanged, this,
           [this] { tools_->reopen(ToolWindow::Individuals); });
   whilePaused([&] { return dialog.exec(); });
-  rebuildWorldBuffers(m_);
-  rebuildCa(m_, CaCells::Keep);
+  closeWorldDialog(m_, dialog.changed());
   syncMenuChecks();
-  if (dialog.changed()) clearScreen();
 }
 
 void MainWindow::caCommand(int id) {

@@ -5,6 +5,7 @@
 #include "behaviour/sensing_3d.h"
 #include "behaviour/tumbit_setup.h"
 #include "core/model.h"
+#include "cycle/cycle.h"
 #include "support/started_model.h"
 
 namespace tumbits {
@@ -48,6 +49,20 @@ TEST(WorldApply, AFlatTrailBudgetThatStartsBeingErasedAsksForAClearScreen) {
   EXPECT_TRUE(apply(*m, c).changed);
   EXPECT_EQ(m->world.trailLimited[1], 1);
   EXPECT_EQ(m->world.trailPixels[1], 500);
+}
+
+TEST(WorldApply, ClosingTheDialogClearsTheScreenOnlyAfterAChange) {
+  auto m = startedModel();
+  for (int i = 0; i < 50; ++i) runCycle(*m);
+  const auto trails = m->behaviour.surface.pixels;
+  closeWorldDialog(*m, false);
+  EXPECT_EQ(m->behaviour.surface.pixels, trails);
+  closeWorldDialog(*m, true);
+  EXPECT_NE(m->behaviour.surface.pixels, trails);
+  auto cleared = startedModel();
+  for (int i = 0; i < 50; ++i) runCycle(*cleared);
+  clearScreen(*cleared);
+  EXPECT_EQ(m->behaviour.surface.pixels, cleared->behaviour.surface.pixels);
 }
 
 TEST(EcologyApply, ThePresetAndEveryEatValueReachTheColonies) {
