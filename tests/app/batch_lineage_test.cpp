@@ -5,6 +5,8 @@
 
 #include "batch_lineage.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,7 +38,8 @@ struct Row {
 TEST(BatchLineage, EveryLivingGenomeTracesBackToTheStartAfterFiftyBreedings) {
   auto mp = testing::startedModel(5);
   Model& m = *mp;
-  const std::string path = ::testing::TempDir() + "lineage_test.csv";
+  const std::string path =
+      ::testing::TempDir() + "lineage_test_" + std::to_string(::getpid()) + ".csv";
   std::remove(path.c_str());
   {
     BatchLineage out(m, path, true);
@@ -117,7 +120,8 @@ TEST(BatchLineage, AFloodOfEventsIsStreamedWhole) {
     c.mutating = 4;
     c.boidHitRadius = 40;
   }
-  const std::string path = ::testing::TempDir() + "lineage_flood.csv";
+  const std::string path =
+      ::testing::TempDir() + "lineage_flood_" + std::to_string(::getpid()) + ".csv";
   std::string why;
   {
     BatchLineage out(m, path, false);

@@ -2,6 +2,8 @@
 // individual file and Randomize's new genes are recorded as fresh genomes
 // without parents, each with the origin it came from.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,7 +38,8 @@ void expectFresh(const Model& m, const std::vector<LineageEvent>& events, Lineag
 
 TEST(LineageFromOutside, AnOpenedExperimentGivesEverySlotAFreshGenome) {
   auto source = testing::startedModel(3);
-  const std::string path = ::testing::TempDir() + "lineage_open.kex";
+  const std::string path =
+      ::testing::TempDir() + "lineage_open_" + std::to_string(::getpid()) + ".kex";
   std::string why;
   ASSERT_TRUE(saveWorldFile(*source, path, &why)) << why;
 
@@ -49,7 +52,8 @@ TEST(LineageFromOutside, AnOpenedExperimentGivesEverySlotAFreshGenome) {
   expectFresh(*m, events, LineageOrigin::Load);
 
   // A params file keeps the genes, and so the line.
-  const std::string params = ::testing::TempDir() + "lineage_open.kl";
+  const std::string params =
+      ::testing::TempDir() + "lineage_open_" + std::to_string(::getpid()) + ".kl";
   ASSERT_TRUE(saveWorldFile(*source, params, &why)) << why;
   const uint64_t beforeParams = lineage(*m)->serial;
   ASSERT_TRUE(openWorldFile(*m, params, &why)) << why;
@@ -60,7 +64,8 @@ TEST(LineageFromOutside, AnOpenedExperimentGivesEverySlotAFreshGenome) {
 
 TEST(LineageFromOutside, AnIndividualFileGivesItsSlotAFreshGenome) {
   auto m = testing::startedModel(4);
-  const std::string path = ::testing::TempDir() + "lineage_one.tum";
+  const std::string path =
+      ::testing::TempDir() + "lineage_one_" + std::to_string(::getpid()) + ".tum";
   std::string why;
   ASSERT_TRUE(saveIndividual(m->atOrder(1), path, &why)) << why;
   enableLineage(*m, 1024);

@@ -158,7 +158,10 @@ TEST(SafeFile, ConcurrentSavesToOnePathLeaveOneWholeFile) {
   // Two processes save different texts to one path at the same moment, many
   // times over: every time the file is one of the two, whole, and no
   // temporary is left.
-  const std::string folder = ::testing::TempDir() + "tumbits_concurrent";
+  // Named by the process too, so that two test runs on one machine (two
+  // build trees) never share it.
+  const std::string folder =
+      ::testing::TempDir() + "tumbits_concurrent_" + std::to_string(::getpid());
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string path = folder + "/same.kex";

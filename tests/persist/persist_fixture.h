@@ -3,6 +3,8 @@
 // of the whole model to prove a refused file changed nothing, and the line
 // layout of a parameter block.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -136,12 +138,15 @@ inline ParamsLayout layoutOf(const Model& m) {
 }
 
 // A fresh directory under the system's temporary one, removed afterwards.
+// A folder of its own for one test in one process: two test runs on one
+// machine (two build trees, or a test run beside a sanitized one) never
+// share it.
 class TempDir {
  public:
   TempDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name =
-        std::string("tumbits_persist_") + info->test_suite_name() + "_" + info->name();
+    std::string name = std::string("tumbits_persist_") + info->test_suite_name() + "_" +
+                       info->name() + "_" + std::to_string(::getpid());
     for (char& c : name) {
       if (c == '/') c = '_';
     }
