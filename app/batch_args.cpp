@@ -1,12 +1,15 @@
 #include "batch_args.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <sstream>
 
 #include "batch_measures.h"
 #include "ca/ca_state.h"
+#include "cli_help.h"
+#include "persist/file_tables.h"
 #include "persist/randomize.h"
 
 namespace tumbits {
@@ -33,34 +36,6 @@ const char* const kCommonGroup = "Options";
 const char* const kTumbitsGroup = "The Tumbits run";
 const char* const kCaGroup =
     "The cellular automaton alone (any of these runs the CA instead of the Tumbits)";
-
-constexpr size_t kHelpColumn = 24;
-constexpr size_t kHelpWidth = 80;
-
-// CLI11's help, with each description wrapped to fit an 80-column terminal
-// and one blank line between groups.
-class HelpFormatter : public CLI::Formatter {
- public:
-  HelpFormatter() { column_width(kHelpColumn); }
-  std::string make_option_desc(const CLI::Option* opt) const override {
-    std::string out, line;
-    std::istringstream words(opt->get_description());
-    for (std::string w; words >> w;) {
-      if (!line.empty() && line.size() + 1 + w.size() > kHelpWidth - kHelpColumn) {
-        out += line + "\n";
-        line.clear();
-      }
-      line += (line.empty() ? "" : " ") + w;
-    }
-    return out + line;
-  }
-  std::string make_group(std::string group, bool is_positional,
-                         std::vector<const CLI::Option*> opts) const override {
-    std::string out = (group == kCommonGroup ? "\n" : "") + group + ":\n";
-    for (const CLI::Option* opt : opts) out += make_option(opt, is_positional);
-    return out;
-  }
-};
 
 [[noreturn]] void refuse(const std::string& option, const std::string& why) {
   throw CLI::ValidationError(option + " " + why);
@@ -152,6 +127,26 @@ void declare(CLI::App& app, BatchOptions& o) {
       },
       "WHAT", "roll after loading: everything, world, tumbit, genes, ecology, colony or positions",
       kTumbitsGroup);
+  app.add_option_function<std::vector<std::string>>(
+         "--set",
+         [&o](const std::vector<std::string>& all) {
+           for (const std::string& v : all) {
+             const size_t eq = v.find('=');
+             if (eq == 0 || eq == std::string::npos || eq + 1 == v.size())
+               refuse("--set", "wants NAME=VALUE, not '" + v + "' (--list-fields lists the names)");
+             o.sets.push_back(v);
+           }
+         },
+         "set one parameter after --load and --randomize, as a loaded file would hold it; "
+         "repeatable, applied in the order given (names: --list-fields)")
+      ->type_name("NAME=VALUE")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->allow_extra_args(false)
+      ->group(kTumbitsGroup);
+  app.add_flag("--list-fields", o.listFields,
+               "list the names --set takes, with their ranges, and stop")
+      ->group(kCommonGroup);
   addChecked(
       app, "--cycles",
       [&o](const std::string& v) { o.cycles = wholeOrRefuse("--cycles", v, 0, kMaxCount); }, "N",
@@ -260,6 +255,21 @@ const CLI::Option* firstGiven(const CLI::App& app, const char* group) {
 
 }  // namespace
 
+std::string batchFieldList() {
+  std::string out =
+      "The names tumbits-batch --set NAME=VALUE takes, in the order of a params file, with\n"
+      "the values a loaded file may hold. tumbits.NAME sets a trait of every active Tumbit,\n"
+      "tumbit.K.NAME that of entry K of the update order (from 0).\n\n";
+  for (const ParamName& p : settableParams()) {
+    std::string line = p.name;
+    line.resize(std::max<size_t>(line.size() + 2, 32), ' ');
+    out += line + std::to_string(p.field->lo) + ".." + std::to_string(p.field->hi);
+    if (p.field->what && p.name != p.field->what) out += std::string("  ") + p.field->what;
+    out += "\n";
+  }
+  return out;
+}
+
 BatchParse parseBatchArgs(int argc, const char* const* argv, BatchOptions& o,
                           std::string& message) {
   CLI::App app("Runs a Tumbits experiment without a window.", "tumbits-batch");
@@ -268,7 +278,7 @@ BatchParse parseBatchArgs(int argc, const char* const* argv, BatchOptions& o,
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    message = app.help();
+    message = helpText(app);
     return BatchParse::Help;
   } catch (const CLI::CallForVersion& e) {
     message = e.what();

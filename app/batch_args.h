@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ca/ca_batch.h"
 
@@ -45,6 +46,10 @@ struct BatchOptions {
   std::string lineage;
   bool lineageSummary = false;
   bool quiet = false;
+  // --set NAME=VALUE in the order given, applied after --load and
+  // --randomize; --list-fields lists the names and ends there.
+  std::vector<std::string> sets;
+  bool listFields = false;
   CaBatchOptions ca;
 };
 
@@ -55,6 +60,9 @@ enum class BatchParse { Run, Help, Refused };
 // Refused: `message` names the argument and why it was refused; nothing in
 // `o` is to be trusted then.
 BatchParse parseBatchArgs(int argc, const char* const* argv, BatchOptions& o, std::string& message);
+
+// The text of --list-fields: every name --set takes, with its range.
+std::string batchFieldList();
 
 // Strict whole numbers: decimal digits only (no sign, space or tail), and
 // within lo..hi; an overflowing number is refused, never saturated.

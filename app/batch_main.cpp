@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
     case tumbits::BatchParse::Run:
       break;
   }
+  if (o.listFields) {
+    std::fputs(tumbits::batchFieldList().c_str(), stdout);
+    return tumbits::kBatchDone;
+  }
   std::unique_ptr<Model> m;
   try {
     m = tumbits::createModel();
@@ -139,6 +143,13 @@ int main(int argc, char** argv) {
                  "colony that breeds is empty, or the CA runs alone)\n",
                  o.breedings);
     return tumbits::kBatchUsage;
+  }
+  if (!o.sets.empty()) {
+    std::string why;
+    if (!tumbits::setWorldParams(*m, o.sets, &why)) {
+      std::fprintf(stderr, "tumbits-batch: --set %s\n", why.c_str());
+      return tumbits::kBatchUsage;
+    }
   }
 
   long maxCycles = o.cycles >= 0 ? o.cycles : 1000;

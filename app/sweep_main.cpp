@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "batch_args.h"
+#include "cli_help.h"
 #include "core/safe_file.h"
 #include "sweep_collect.h"
 #include "sweep_plan.h"
@@ -92,12 +94,14 @@ bool readText(const std::string& path, std::string& text) {
   return readWholeFile(path, text, &why);
 }
 
-// Keeps `text` at `path`; false when another text is already there.
-bool keepOrMatch(const std::string& path, const std::string& text, std::string& error) {
+// Keeps `text` at `path`; false when another text is already there, with
+// `differs` saying what that means.
+bool keepOrMatch(const std::string& path, const std::string& text, std::string& error,
+                 const char* differs = "this folder holds another plan's runs; use a new one") {
   std::string old;
   if (fs::exists(path)) {
     if (!readText(path, old) || old != text) {
-      error = path + " holds another plan's copy: this folder is another sweep; use a new one";
+      error = path + " differs: " + differs;
       return false;
     }
     return true;
@@ -211,7 +215,9 @@ int sweep(const SweepOptions& o) {
     for (const std::string& v : r.values) manifest += "," + csvField(v);
     manifest += "," + csvField(version) + "," + csvField(commandLine(words)) + "\n";
   }
-  if (!keepOrMatch(outdir + "/manifest.csv", manifest, error)) {
+  if (!keepOrMatch(outdir + "/manifest.csv", manifest, error,
+                   "its runs were made by another tumbits-batch (path or version); resume with "
+                   "that one (--batch) or use a new folder")) {
     std::fprintf(stderr, "tumbits-sweep: %s\n", error.c_str());
     return kUsage;
   }
@@ -326,7 +332,7 @@ int sweep(const SweepOptions& o) {
 int main(int argc, char** argv) {
   CLI::App app("Runs a sweep plan as many tumbits-batch runs, or collects their results.",
                "tumbits-sweep");
-  app.get_formatter()->column_width(26);
+  app.formatter(std::make_shared<HelpFormatter>(26));
   app.footer(
       "Usage: tumbits-sweep PLAN OUTDIR [options]   or   tumbits-sweep collect OUTDIR\n\n"
       "Exit status: 0 every run complete, 1 some runs failed (they are named with\n"
@@ -336,23 +342,27 @@ int main(int argc, char** argv) {
   app.add_option("outdir", o.outdir, "the folder of the runs and results")->type_name("OUTDIR");
   app.add_option("--batch", o.batch, "the tumbits-batch to run (default: beside tumbits-sweep)")
       ->type_name("PATH");
-  app.add_option("--jobs", o.jobs, "runs at once on each machine (default: one per core)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 4096));
+  app.add_option_function<std::string>(
+         "--jobs",
+         [&o](const std::string& v) {
+           long n = 0;
+           if (!parseWhole(v, 1, 4096, n))
+             throw CLI::ValidationError("--jobs wants a whole number 1..4096, not '" + v + "'");
+           o.jobs = static_cast<int>(n);
+         },
+         "runs at once on each machine (default: one per core)")
+      ->type_name("N");
   app.add_option("--hosts", o.hosts,
                  "run on the machines of FILE over ssh, one GNU parallel sshlogin a line "
                  "(tumbits-batch and OUTDIR at the same paths on each)")
-      ->type_name("FILE")
-      ->check(CLI::ExistingFile);
-  auto* slurm = app.add_flag("--slurm", o.slurm, "write OUTDIR/sweep.sbatch, a Slurm job array");
-  app.add_flag("--submit", o.submit, "with --slurm: submit it with sbatch and wait for it")
-      ->needs(slurm);
+      ->type_name("FILE");
+  app.add_flag("--slurm", o.slurm, "write OUTDIR/sweep.sbatch, a Slurm job array");
+  app.add_flag("--submit", o.submit, "with --slurm: submit it with sbatch and wait for it");
   app.add_option("--sbatch", o.sbatchOptions,
-                 "with --slurm: one more #SBATCH line, e.g. --sbatch=--partition=long")
+                 "with --slurm: one more #SBATCH line, e.g. --sbatch=--partition=long; "
+                 "repeatable")
       ->type_name("OPTION")
-      ->needs(slurm)
       ->allow_extra_args(false);
-  app.get_option("--hosts")->excludes(slurm);
 
   std::string collectDir;
   CLI::App* collect = app.add_subcommand("collect", "one tidy CSV and a chart per measure");
@@ -361,13 +371,22 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
+    std::fputs(helpText(app).c_str(), stdout);
     return kAllComplete;
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "tumbits-sweep: %s (see --help)\n", e.what());
     return kUsage;
   }
   if (collect->parsed()) return collectSweep(collectDir, stderr);
+  const char* conflict =
+      (o.submit || !o.sbatchOptions.empty()) && !o.slurm ? "--submit and --sbatch go with --slurm"
+      : o.slurm && !o.hosts.empty() ? "--hosts and --slurm are two executors; choose one"
+      : !o.hosts.empty() && !fs::is_regular_file(o.hosts) ? "--hosts names no file"
+                                                          : nullptr;
+  if (conflict) {
+    std::fprintf(stderr, "tumbits-sweep: %s (see --help)\n", conflict);
+    return kUsage;
+  }
   if (o.plan.empty() || o.outdir.empty()) {
     std::fprintf(stderr, "tumbits-sweep: wants a PLAN and an OUTDIR (see --help)\n");
     return kUsage;

@@ -62,7 +62,7 @@ SweepVariable variable(const std::string& name, const toml::node& n) {
   SweepVariable v{name, {}};
   if (name.empty() || name.find_first_of(" =\n\t'\"") != std::string::npos)
     refuse("variable '" + name + "'" + where(n) + " is not a field name or a flag");
-  if (v.isFlag() && kSweepFlags.count(name) && name != "--randomize")
+  if ((v.isFlag() && kSweepFlags.count(name) && name != "--randomize") || name == "seed")
     refuse("variable " + name + where(n) + " is set by the sweep itself for every run");
   if (const toml::array* list = n.as_array()) {
     if (list->empty()) refuse("variable " + name + where(n) + " has no values");
@@ -278,6 +278,9 @@ std::vector<std::string> sweepRunArguments(const SweepPlan& plan, const SweepRun
   std::vector<std::string> a = {"--quiet", "--seed", std::to_string(run.seed)};
   if (!plan.base.empty()) a.insert(a.end(), {"--load", plan.base});
   if (!plan.randomize.empty()) a.insert(a.end(), {"--randomize", plan.randomize});
+  // A loaded file brings its own seed, which would make every repetition of
+  // a setting the same run: the run's seed replaces it.
+  if (!plan.base.empty()) a.insert(a.end(), {"--set", "seed=" + std::to_string(run.seed)});
   for (size_t k = 0; k < plan.variables.size(); ++k) {
     const SweepVariable& v = plan.variables[k];
     if (v.isFlag())

@@ -7,7 +7,7 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev libtomlplusplus-dev parallel openssh-server openssh-client
+  libcli11-dev libtomlplusplus-dev parallel openssh-server openssh-client procps
   xvfb xauth
 )
 # Packages that only some targets need, named by their own install script.

@@ -8,6 +8,7 @@
 #include "genetics/lineage.h"
 #include "persist/after_load.h"
 #include "persist/file_formats.h"
+#include "persist/file_tables.h"
 #include "persist/randomize.h"
 
 namespace tumbits {
@@ -104,6 +105,22 @@ bool toggleRandomizerMaskBit(Model& m, int id) {
   const uint16_t bit = static_cast<uint16_t>(1u << (id - cmd::kKeepBodyIcons));
   m.world.randomizerMask = static_cast<uint16_t>(m.world.randomizerMask ^ bit);
   return (m.world.randomizerMask & bit) == 0;
+}
+
+bool setWorldParams(Model& m, const std::vector<std::string>& assignments, std::string* why) {
+  for (const std::string& a : assignments) {
+    const size_t eq = a.find('=');
+    if (eq == std::string::npos) {
+      if (why) *why = a + ": wants NAME=VALUE";
+      return false;
+    }
+    if (!setParam(m, std::string_view(a).substr(0, eq), std::string_view(a).substr(eq + 1), why))
+      return false;
+  }
+  afterLoad(m);
+  rebuildWorldAndCa(m, false);
+  clearScreen(m);
+  return true;
 }
 
 }  // namespace tumbits

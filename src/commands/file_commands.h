@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tumbits {
 
@@ -49,5 +50,14 @@ void rollWorld(Model& m, int id, std::optional<uint16_t> seed = std::nullopt);
 // randomizer mask. Returns whether the roll now leaves that part alone (the
 // item's check mark).
 bool toggleRandomizerMaskBit(Model& m, int id);
+
+// tumbits-batch --set: each "NAME=VALUE" in turn set as a loaded params
+// file would hold it (the names and ranges of settableParams), then the
+// world made consistent as after Open Params: afterLoad, the world buffers
+// and a running CA rebuilt, the screen cleared. False with the reason
+// (the parameter, the value and the allowed range) at the first refused
+// one; the earlier ones are then set, and the caller runs nothing.
+bool setWorldParams(Model& m, const std::vector<std::string>& assignments,
+                    std::string* why = nullptr);
 
 }  // namespace tumbits

@@ -63,6 +63,14 @@ TEST(BatchArgs, GoodArgumentsAreTakenAsGiven) {
                 o.plot == "p.png";
        }},
       {{"--quiet"}, [](auto& o) { return o.quiet; }},
+      // Repeatable, kept in the order given; the values are checked against
+      // the model when they are applied.
+      {{"--set", "red.mutating=3", "--set", "eat.green.red=-7", "--set=tumbits.speed=9"},
+       [](auto& o) {
+         return o.sets ==
+                std::vector<std::string>{"red.mutating=3", "eat.green.red=-7", "tumbits.speed=9"};
+       }},
+      {{"--list-fields"}, [](auto& o) { return o.listFields; }},
       {{"--every", "100", "--csv-long", "l.csv"},
        [](auto& o) { return o.every == 100 && o.csvLong == "l.csv"; }},
       {{"--every", "1", "--cycles", "1000000", "--csv", "w.csv"},
@@ -130,6 +138,11 @@ TEST(BatchArgs, BadArgumentsAreRefusedWithWhatAndWhy) {
       {{"--every", "10"}, {"--every", "--csv"}},
       {{"--every", "1", "--cycles", "1000001", "--csv", "w.csv"}, {"--every", "rows"}},
       {{"--ca-rule", "1", "--every", "5"}, {"--every", "--ca-rule"}},
+      {{"--set", "red.mutating"}, {"--set", "NAME=VALUE", "'red.mutating'"}},
+      {{"--set", "=3"}, {"--set", "'=3'"}},
+      {{"--set", "red.mutating="}, {"--set", "'red.mutating='"}},
+      {{"--set", "a=1", "b=2"}, {"unknown", "b=2"}},
+      {{"--ca-rule", "1", "--set", "red.mutating=1"}, {"--set", "--ca-rule"}},
       // Words.
       {{"--randomize", "all"}, {"--randomize", "'all'", "everything"}},
       {{"--ca-wrap", "yes"}, {"--ca-wrap", "on or off", "'yes'"}},

@@ -97,3 +97,28 @@ run_batch(0 --seed 11 --randomize everything --cycles 20000 --lineage-summary)
 if(NOT last_out MATCHES "lineage colony=green fresh=[0-9]+ copy=[0-9]+ .* deepest_line=-?[0-9]+\nlineage colony=red .*\nlineage colony=blue ")
   message(FATAL_ERROR "unexpected lineage summary: ${last_out}")
 endif()
+
+# --set: applied after the load and the roll, saved as run, refused (status 2,
+# nothing run) with the name, the value and the range.
+run_batch(0 --load a.kex --randomize ecology --set red.mutating=4 --set eat.green.red=-9
+          --cycles 0 --save set.kl)
+run_batch(0 --load set.kl --cycles 0 --save set-again.kl)
+expect_same(set.kl set-again.kl)
+run_batch(0 --load a.kex --randomize ecology --cycles 0 --save unset.kl)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/set.kl" "${WORK}/unset.kl"
+                RESULT_VARIABLE differ)
+if(NOT differ)
+  message(FATAL_ERROR "--set changed nothing in the saved file")
+endif()
+run_batch(2 --set red.mutating=300 --cycles 5 --save never-set.kl)
+if(NOT last_err MATCHES "red.mutating=300.*0 to 255")
+  message(FATAL_ERROR "the refused --set does not say what and why: ${last_err}")
+endif()
+if(EXISTS "${WORK}/never-set.kl")
+  message(FATAL_ERROR "a refused --set ran")
+endif()
+run_batch(2 --set no.such=1)
+run_batch(0 --list-fields)
+if(NOT last_out MATCHES "red.mutating +0..255")
+  message(FATAL_ERROR "--list-fields: ${last_out}")
+endif()

@@ -22,8 +22,10 @@ complete_runs() {
   echo "$n"
 }
 
+"$BATCH" --quiet --seed 3 --cycles 0 --save world.kl > /dev/null
 cat > plan.toml <<'EOF'
 # Two variables of two values, three seeds each: 12 runs.
+base = "world.kl"
 repetitions = 3
 [stop]
 cycles = 150000
@@ -31,7 +33,7 @@ cycles = 150000
 every = 25000
 [variables]
 "--randomize" = ["ecology", "colony"]
-"--screen" = ["640x480", "800x600"]
+"red.mutating" = [0, 4]
 EOF
 
 # Killed midway: the whole process group, as a lost session would be.
@@ -42,14 +44,21 @@ for _ in $(seq 1 600); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.05
 done
-kill -TERM -- "-$pid" 2>/dev/null || true
+# Every process of the sweep's session: GNU parallel runs each job in a
+# process group of its own, so the sweep's group alone would leave the runs
+# going on and finishing after the count below.
+in_session() { ps -o pid= -s "$pid" 2>/dev/null || true; }
+for p in $(in_session); do kill -TERM "$p" 2>/dev/null || true; done
+for _ in $(seq 1 200); do [ -z "$(in_session)" ] && break; sleep 0.05; done
+for p in $(in_session); do kill -KILL "$p" 2>/dev/null || true; done
 wait "$pid" 2>/dev/null || true
+[ -z "$(in_session)" ] || fail "the killed sweep's processes are still running"
 cd out
 done_before=$(complete_runs)
 [ "$done_before" -ge 2 ] || fail "no run completed before the kill"
 echo "complete after the kill: $done_before of 12"
 [ "$(wc -l < manifest.csv)" -eq 13 ] || fail "the manifest has not 12 runs"
-head -1 manifest.csv | grep -q '^run,seed,--randomize,--screen,version,command$' ||
+head -1 manifest.csv | grep -q '^run,seed,--randomize,red.mutating,version,command$' ||
   fail "manifest header: $(head -1 manifest.csv)"
 stamp=$(stat -c %Y.%s runs/r0001/long.csv 2>/dev/null || true)
 
@@ -69,6 +78,7 @@ fi
 for id in r0001 r0007 r0012; do
   cmd=$(grep "^$id," manifest.csv | sed 's/^[^"]*"[^"]*","\(.*\)"$/\1/')
   mkdir -p "$WORK/alone/runs/$id"
+  cp base.kl "$WORK/alone/"
   (cd "$WORK/alone" && bash -c "$cmd" > /dev/null) || fail "$id alone: $cmd"
   for f in measures.csv long.csv params.kl; do
     cmp -s "runs/$id/$f" "$WORK/alone/runs/$id/$f" || fail "$id $f differs when run alone"
@@ -92,10 +102,10 @@ grep -q "12 runs, 11 complete, 1 to run" fourth.err || fail "retry: $(cat fourth
 
 # Collect: one tidy table and a chart per measure.
 "$SWEEP" collect out 2> collect.err || fail "collect: $(cat collect.err)"
-head -1 out/results.csv | grep -q '^run,seed,--randomize,--screen,cycle,breedings,at,colony,measure,value$' ||
+head -1 out/results.csv | grep -q '^run,seed,--randomize,red.mutating,cycle,breedings,at,colony,measure,value$' ||
   fail "results header: $(head -1 out/results.csv)"
 [ "$(cut -d, -f1 out/results.csv | sort -u | grep -c '^r[0-9]')" -eq 12 ] || fail "not 12 runs collected"
-grep -q '^r0012,12,colony,800x600,150000,' out/results.csv || fail "r0012's last cycle missing"
+grep -q '^r0012,12,colony,4,150000,' out/results.csv || fail "r0012's last cycle missing"
 for m in members mean_score genomes; do
   [ "$(head -c 4 "out/chart-$m.png" | od -An -c | tr -d ' ')" = '211PNG' ] || fail "chart-$m.png"
 done
@@ -109,8 +119,17 @@ printf '[stop]\ncycles = 10\nrepetitons = 2\n' > typo.toml
 "$SWEEP" typo.toml typo-out --batch "$BATCH" 2> refuse2.err; s2=$?
 printf '[stop]\ncycles = 10\n[variables]\n"--screen" = ["640x480", "10x10"]\n' > bad.toml
 "$SWEEP" bad.toml bad-out --batch "$BATCH" 2> refuse3.err; s3=$?
+"$SWEEP" plan.toml usage-out --batch "$BATCH" --jobs 0 2> refuse4.err; s4=$?
+"$SWEEP" plan.toml usage-out --batch "$BATCH" --submit 2> refuse5.err; s5=$?
+"$SWEEP" collect nowhere 2> refuse6.err; s6=$?
 set -e
-[ "$s1" -eq 2 ] && grep -q "another plan" refuse1.err || fail "other plan: $s1 $(cat refuse1.err)"
+[ "$s4" -eq 2 ] && grep -q -- "--jobs wants a whole number 1..4096, not '0'" refuse4.err ||
+  fail "--jobs 0: $s4 $(cat refuse4.err)"
+[ "$s5" -eq 2 ] && grep -q -- "--submit and --sbatch go with --slurm" refuse5.err ||
+  fail "--submit alone: $s5 $(cat refuse5.err)"
+[ "$s6" -eq 2 ] && grep -q "nowhere/manifest.csv" refuse6.err || fail "collect: $s6 $(cat refuse6.err)"
+[ ! -e usage-out ] || fail "a refused command line made its folder"
+[ "$s1" -eq 2 ] && grep -q "another plan.s runs" refuse1.err || fail "other plan: $s1 $(cat refuse1.err)"
 [ "$s2" -eq 2 ] && grep -q "repetitons" refuse2.err || fail "typo: $s2 $(cat refuse2.err)"
 [ "$s3" -eq 2 ] && grep -q "run r0002 is refused" refuse3.err && grep -q -- "--screen" refuse3.err ||
   fail "bad value: $s3 $(cat refuse3.err)"

@@ -90,29 +90,16 @@ TEST(SweepPlan, RunsAreNamedAndCommandedInFull) {
   const std::vector<SweepRun> runs = expandSweep(plan);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[1].id, "r0002");
-  const std::vector<std::string> want = {"--quiet",
-                                         "--seed",
-                                         "2",
-                                         "--load",
-                                         "/plans/worlds/a.kl",
-                                         "--randomize",
-                                         "genes",
-                                         "--set",
-                                         "red.mutating=3",
-                                         "--screen",
-                                         "640x480",
-                                         "--cycles",
-                                         "90000",
-                                         "--breedings",
-                                         "40",
-                                         "--every",
-                                         "250",
-                                         "--csv",
-                                         "runs/r0002/measures.csv",
-                                         "--csv-long",
-                                         "runs/r0002/long.csv",
-                                         "--save",
-                                         "runs/r0002/params.kl"};
+  // clang-format off
+  const std::vector<std::string> want = {
+      "--quiet", "--seed", "2", "--load", "/plans/worlds/a.kl", "--randomize", "genes",
+      // The loaded file's own seed would make the repetitions one run.
+      "--set", "seed=2",
+      "--set", "red.mutating=3", "--screen", "640x480",
+      "--cycles", "90000", "--breedings", "40", "--every", "250",
+      "--csv", "runs/r0002/measures.csv", "--csv-long", "runs/r0002/long.csv",
+      "--save", "runs/r0002/params.kl"};
+  // clang-format on
   EXPECT_EQ(sweepRunArguments(plan, runs[1]), want);
   const std::vector<std::string> check = sweepRunArguments(plan, runs[1], true);
   ASSERT_GE(check.size(), 2u);
@@ -156,6 +143,7 @@ TEST(SweepPlan, BadPlansAreRefusedWithTheKeyAndWhy) {
        "more than 10000"},
       {"[stop]\ncycles = 10\n[variables]\n\"--seed\" = [1, 2]\n", "set by the sweep"},
       {"[stop]\ncycles = 10\n[variables]\n\"--csv\" = [\"a\"]\n", "set by the sweep"},
+      {"[stop]\ncycles = 10\n[variables]\nseed = [1, 2]\n", "set by the sweep"},
       {"[stop]\ncycles = 10\n[variables]\n\"a b\" = [1]\n", "not a field name"},
       {"randomize = \"world\"\n[stop]\ncycles = 10\n[variables]\n\"--randomize\" = [\"genes\"]\n",
        "both"},
