@@ -191,23 +191,22 @@ void insertEdgePoint(Model& m, int x, int y, int z) {
   if (linkPoint(m, x, y, z, 0, 0) == Shown::FirstOfMany) writePixel(m, x, y, w.backgroundColour);
 }
 
-void insertWidthPoints(Model& m, const WidthPoint* points, int count, int z, Colour colour,
-                       uint8_t colourIndex) {
+void insertWidthPoints(Model& m, const WidthPoint* points, int count, int z) {
   const World& w = m.world;
   if (z < 0 || z >= w.worldDepth) return;
   const bool keeps = keepsPoints(m);
-  const uint8_t thick = static_cast<uint8_t>((colourIndex & kColourIndexMask) | kThickPoint);
   for (int i = 0; i < count; ++i) {
     const WidthPoint& p = points[i];
     if (p.x < 0 || p.x >= w.worldWidth || p.y < 0 || p.y >= w.worldHeight) continue;
     if (!keeps) {
-      writePixel(m, p.x, p.y, p.edge ? w.backgroundColour : colour);
+      writePixel(m, p.x, p.y, p.edge ? w.backgroundColour : p.colour);
     } else if (p.edge) {
       if (linkPoint(m, p.x, p.y, z, 0, 0) == Shown::FirstOfMany) {
         writePixel(m, p.x, p.y, w.backgroundColour);
       }
-    } else if (linkPoint(m, p.x, p.y, z, thick, 0) != Shown::Hidden) {
-      writePixel(m, p.x, p.y, colour);
+    } else {
+      const uint8_t thick = static_cast<uint8_t>((p.colourIndex & kColourIndexMask) | kThickPoint);
+      if (linkPoint(m, p.x, p.y, z, thick, 0) != Shown::Hidden) writePixel(m, p.x, p.y, p.colour);
     }
   }
 }

@@ -30,17 +30,19 @@ void insertThickPoint(Model& m, int x, int y, int z, Colour colour, uint8_t colo
 // A point of background that outlines a wide line; it hides what lies behind.
 void insertEdgePoint(Model& m, int x, int y, int z);
 
-// One point of a wide line's width: an edge point, or a thickness point.
+// One point of a wide line's width: an edge point, or a thickness point in
+// a colour and colour index.
 struct WidthPoint {
   int x = 0;
   int y = 0;
   bool edge = false;
+  Colour colour = 0;
+  uint8_t colourIndex = 0;
 };
 // The width points of one step of a wide line, all at depth z, in order: the
-// same as insertEdgePoint and insertThickPoint (colour, colourIndex) point by
-// point, with what holds for all of them looked at once.
-void insertWidthPoints(Model& m, const WidthPoint* points, int count, int z, Colour colour,
-                       uint8_t colourIndex);
+// same as insertEdgePoint and insertThickPoint point by point, with what
+// holds for all of them looked at once.
+void insertWidthPoints(Model& m, const WidthPoint* points, int count, int z);
 
 // T's seenColour becomes the colour of the sensed point at exactly (x, y, z),
 // or the background colour when there is none.

@@ -67,6 +67,17 @@ void plotThickPoint3d(Model& m, int x, int y, int z, Colour colour, uint8_t colo
     insertThickPoint(m, stereoX(m, x, z, e.x), y, z, e.colour, e.colourIndex);
 }
 
+void stereoWidthPoints(const Model& m, const WidthPoint& p, int z, WidthPoint* out) {
+  Eye pair[2];
+  eyes(m, pair);
+  for (int i = 0; i < 2; ++i) {
+    out[i] = p;
+    out[i].x = stereoX(m, p.x, z, pair[i].x);
+    out[i].colour = pair[i].colour;
+    out[i].colourIndex = pair[i].colourIndex;
+  }
+}
+
 void plotEdgePoint3d(Model& m, int x, int y, int z) {
   if (!m.world.stereoView) {
     insertEdgePoint(m, x, y, z);

@@ -11,6 +11,7 @@ namespace tumbits {
 
 struct Model;
 struct Tumbit;
+struct WidthPoint;
 
 // BaseColors indices of the two eye images.
 inline constexpr uint8_t kLeftEyeColourIndex = 5;
@@ -30,5 +31,9 @@ void plotPoint3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t);
 // when it is on.
 void plotThickPoint3d(Model& m, int x, int y, int z, Colour colour, uint8_t colourIndex);
 void plotEdgePoint3d(Model& m, int x, int y, int z);
+// A wide line's width point as the two eyes see it at depth z, into out[0]
+// (left) and out[1] (right): what plotThickPoint3d or plotEdgePoint3d
+// inserts for it.
+void stereoWidthPoints(const Model& m, const WidthPoint& p, int z, WidthPoint* out);
 
 }  // namespace tumbits

@@ -92,7 +92,8 @@ void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenA
     } else {
       px += offset;
     }
-    points[count++] = {wrapOnce(px, w.worldWidth), wrapOnce(py, w.worldHeight), edge};
+    points[count++] = {wrapOnce(px, w.worldWidth), wrapOnce(py, w.worldHeight), edge, colour,
+                       index};
   };
   switch (t.trailLines) {
     case kEdgedThinLines:
@@ -118,17 +119,12 @@ void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenA
       break;
   }
   if (!m.world.stereoView) {
-    insertWidthPoints(m, points, count, wz, colour, index);
+    insertWidthPoints(m, points, count, wz);
     return;
   }
-  for (int i = 0; i < count; ++i) {
-    const WidthPoint& p = points[i];
-    if (p.edge) {
-      plotEdgePoint3d(m, p.x, p.y, wz);
-    } else {
-      plotThickPoint3d(m, p.x, p.y, wz, colour, index);
-    }
-  }
+  WidthPoint pairs[2 * 18];
+  for (int i = 0; i < count; ++i) stereoWidthPoints(m, points[i], wz, &pairs[2 * i]);
+  insertWidthPoints(m, pairs, 2 * count, wz);
 }
 
 void drawLine3d(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
