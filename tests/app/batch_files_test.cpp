@@ -4,8 +4,10 @@
 // --breedings run that can never end refused or bounded, bounded inputs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include <ostream>
 
 #include <algorithm>
 #include <filesystem>
@@ -79,6 +81,11 @@ struct Output {
   const char* file;
   std::vector<std::string> (*options)(const std::string& path);
 };
+
+// Named in test listings by its name, not by its bytes.
+void PrintTo(const Output& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const Output kOutputs[] = {
     {"save_experiment", "out.kex",
@@ -349,6 +356,11 @@ struct RefusedInput {
   std::vector<std::string> args;
   const char* reason;
 };
+
+// Named in test listings by its name, not by its bytes.
+void PrintTo(const RefusedInput& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RefusedInputs : public ::testing::TestWithParam<RefusedInput> {};
 

@@ -3,7 +3,9 @@
 // in tests/data).
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <ostream>
 
 #include <cstdio>
 #include <fstream>
@@ -100,6 +102,11 @@ struct RefusedCellsFile {
   off_t bytes;
   const char* reason;
 };
+
+// Named in test listings by its name, not by its bytes.
+void PrintTo(const RefusedCellsFile& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RefusedCells : public ::testing::TestWithParam<RefusedCellsFile> {};
 

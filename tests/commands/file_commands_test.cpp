@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 
@@ -187,6 +189,11 @@ struct RefusedOpen {
   // Writes the refused file into the folder, from a saved good one.
   void (*make)(const std::string& path, const std::string& goodKex, const std::string& goodKl);
 };
+
+// Named in test listings by its name, not by its bytes.
+void PrintTo(const RefusedOpen& c, std::ostream* os) {
+  *os << c.name;
+}
 
 void writeText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

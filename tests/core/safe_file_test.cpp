@@ -4,9 +4,11 @@
 #include "core/safe_file.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <ostream>
 
 #include <filesystem>
 #include <fstream>
@@ -45,6 +47,11 @@ struct Writer {
   // reads the file first, and /dev/full reads as endless zeros.
   const char* deviceReason = "No space left on device";
 };
+
+// Named in test listings by its name, not by its bytes.
+void PrintTo(const Writer& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const Writer kWriters[] = {
     {"params", "w.kl",

@@ -3,6 +3,8 @@
 // with the same properties the fuzzers check.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,6 +34,11 @@ struct Reader {
   const char* name;
   std::string (*check)(std::string_view);
 };
+
+// Named in test listings by its name, not by its bytes.
+void PrintTo(const Reader& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const Reader kReaders[] = {
     {"experiment", [](std::string_view t) { return fuzzing::checkWorldText(t, true); }},
