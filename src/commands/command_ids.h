@@ -104,5 +104,8 @@ inline constexpr int kColourKey = 5002;
 inline constexpr int kCtrlKeyFirst = 5100;
 // Edit, Undo (also Ctrl+U, a letter no other key uses).
 inline constexpr int kUndo = 5003;
+// Controls, Speed: Run or Pause (Space) and Step (the "." key).
+inline constexpr int kRunPause = 5004;
+inline constexpr int kStepOnce = 5005;
 
 }  // namespace tumbits::cmd

@@ -97,6 +97,9 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   add(speed, kSingleStep, "Single S&tep", true);
   add(speed, kSlow, "&Slow", true);
   add(speed, kFast, "&Fast", true);
+  speed->addSeparator();
+  add(speed, kRunPause, "&Pause", true);
+  add(speed, kStepOnce, "Step &Once");
 
   QMenu* tools = bar->addMenu("&Tools");
   popups_["&Tools"] = tools;
@@ -143,6 +146,8 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   setKeyText(kRandomizeEverything, "Ctrl+V");
   setKeyText(kClearScreen, "Ctrl+Z");
   setKeyText(kUndo, "Ctrl+U");
+  setKeyText(kRunPause, "Space");
+  setKeyText(kStepOnce, ".");
 
   group({kSingleStep, kSlow, kFast});
   group({kToolPick, kToolCopy, kToolIsolate, kToolZap, kToolDrag, kToolLens});

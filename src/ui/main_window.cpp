@@ -89,6 +89,7 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
   };
 
   status_ = new StatusPanel(statusBar(), m_, *run_);
+  status_->wantsFast = [this] { dispatch(cmd::kFast); };
 
   ProfileAccess access;
   access.readInt = [this](const char* key, int fallback) {
@@ -361,6 +362,12 @@ void MainWindow::keyPressEvent(QKeyEvent* e) {
     const bool wasPending = ctrlPending_;
     ctrlPending_ = false;
     if (wasPending && key >= Qt::Key_A && key <= Qt::Key_Z) ctrlKey(key);
+    // Keys no other command uses: Space holds or frees the run, "." steps
+    // once (in Single Step every key is a step already).
+    if (!wasPending && key == Qt::Key_Space) dispatch(cmd::kRunPause);
+    if (!wasPending && key == Qt::Key_Period && run_->mode() != SpeedMode::SingleStep) {
+      dispatch(cmd::kStepOnce);
+    }
   }
   // Every key press, the Ctrl key too, is a step in Single Step.
   run_->keyStep();

@@ -74,6 +74,15 @@ void MainWindow::registerCommands() {
             [this, letter] { ctrlKey(Qt::Key_A + (letter - 'A')); });
   }
   d.route(cmd::kUndo, [this] { undo(); });
+  d.route(cmd::kRunPause, [this] {
+    run_->togglePause();
+    menu_->setChecked(cmd::kRunPause, run_->userPaused());
+    status_->refresh();
+  });
+  d.route(cmd::kStepOnce, [this] {
+    run_->stepOnce();
+    view_->present();
+  });
   d.route(cmd::kStatusBar, [this] {
     const bool on = !menu_->isChecked(cmd::kStatusBar);
     showStatusBar(on);

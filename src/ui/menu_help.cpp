@@ -141,6 +141,10 @@ const char* menuToolTip(int id) {
       return "What each colour on the world means";
     case kUndo:
       return "Take back the last roll, Clear Screen, load, DO IT, Zap or Copy";
+    case kRunPause:
+      return "Hold the run in any speed, or let it go on";
+    case kStepOnce:
+      return "Run one step now, also while paused";
     case kAbout:
       return "Version and credits (pauses the run)";
     default:

@@ -26,7 +26,12 @@ uint64_t RunControl::cyclesRun() const {
 }
 
 bool RunControl::paused() const {
-  return modalDepth_ > 0 || QApplication::activeModalWidget() != nullptr;
+  return userPaused_ || modalDepth_ > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+void RunControl::stepOnce() {
+  if (modalDepth_ > 0 || QApplication::activeModalWidget() != nullptr) return;
+  step();
 }
 
 void RunControl::setMode(SpeedMode mode) {
@@ -95,7 +100,10 @@ void RunControl::fastBatch() {
   qint64 before = 0;
   if (holdWindow) holdWindow(true);
   for (;;) {
-    const uint64_t left = stepLimit_ - steps_;
+    uint64_t left = stepLimit_ - steps_;
+    if (passesPerFrame_ > 0) {
+      left = std::min<uint64_t>(left, static_cast<uint64_t>(passesPerFrame_ - passesThisFrame_));
+    }
     if (left == 0) {
       // Nothing to spin for until the limit moves; the frame clock looks again.
       fast_.stop();
@@ -105,6 +113,7 @@ void RunControl::fastBatch() {
         left < static_cast<uint64_t>(passesPerCheck_) ? static_cast<int>(left) : passesPerCheck_;
     for (int i = 0; i < passes; ++i) runStep(m_);
     steps_ += static_cast<uint64_t>(passes);
+    passesThisFrame_ += passes;
     const qint64 spent = batch.nsecsElapsed();
     // Aim at about one clock look per 50 microseconds.
     const qint64 perPass = (spent - before) / passes;
@@ -119,6 +128,7 @@ void RunControl::fastBatch() {
 
 void RunControl::frameTick() {
   sinceFrame_.restart();
+  passesThisFrame_ = 0;
   if (mode_ == SpeedMode::Fast && !fast_.isActive() && !paused()) fast_.start();
   if (presentFrame) presentFrame();
   ++frames_;

@@ -46,6 +46,17 @@ class RunControl : public QObject {
   }
   bool paused() const;
 
+  // Run/Pause (Space): while held by the user nothing steps but Step.
+  void togglePause() { userPaused_ = !userPaused_; }
+  bool userPaused() const { return userPaused_; }
+  // Step (the "." key): one pass now, whatever the speed, also while paused
+  // (not behind a modal window).
+  void stepOnce();
+  // The pace of Fast: at most n passes between two frames, 0 for as many as
+  // fit (Fast as it always was, the top of the range).
+  void setPassesPerFrame(int n) { passesPerFrame_ = n < 0 ? 0 : n; }
+  int passesPerFrame() const { return passesPerFrame_; }
+
   // Presents the picture; installed by the main window.
   std::function<void()> presentFrame;
   // Called with true before a Fast batch and false after it: the window
@@ -77,6 +88,9 @@ class RunControl : public QObject {
   QTimer frame_;
   QElapsedTimer sinceFrame_;
   int modalDepth_ = 0;
+  bool userPaused_ = false;
+  int passesPerFrame_ = 0;
+  int passesThisFrame_ = 0;
   uint64_t steps_ = 0;
   uint64_t frames_ = 0;
   uint64_t stepLimit_ = UINT64_MAX;

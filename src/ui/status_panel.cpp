@@ -2,7 +2,10 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QSlider>
 #include <QStatusBar>
+
+#include <algorithm>
 
 #include "core/model.h"
 #include "ui/run_control.h"
@@ -46,8 +49,22 @@ QString tumbitTypeName(int type) {
   return type >= 0 && type < 6 ? QString::fromLatin1(kTypes[type]) : QStringLiteral("?");
 }
 
-StatusPanel::StatusPanel(QStatusBar* bar, const Model& m, const RunControl& run)
+StatusPanel::StatusPanel(QStatusBar* bar, const Model& m, RunControl& run)
     : QObject(bar), m_(m), run_(run) {
+  pace_ = new QSlider(Qt::Horizontal, bar);
+  pace_->setObjectName(QStringLiteral("pace"));
+  pace_->setRange(0, kPaceSteps - 1);
+  pace_->setValue(kPaceSteps - 1);
+  pace_->setPageStep(1);
+  pace_->setFixedWidth(120);
+  pace_->setToolTip(QStringLiteral(
+      "Pace of Fast: from one cycle a frame (left) to as many as fit between frames (right)"));
+  connect(pace_, &QSlider::valueChanged, this, [this](int v) {
+    run_.setPassesPerFrame(kPaces[std::clamp(v, 0, kPaceSteps - 1)]);
+    if (run_.mode() != SpeedMode::Fast && wantsFast) wantsFast();
+    refresh();
+  });
+  bar->addPermanentWidget(pace_);
   for (int f = 0; f < kFields; ++f) {
     auto* l = new QLabel(bar);
     l->setObjectName(QStringLiteral("status%1").arg(f));
@@ -90,6 +107,9 @@ void StatusPanel::refresh() {
   const World& w = m_.world;
   const QLocale c = QLocale::c();
   QString speed = speedModeName(static_cast<int>(run_.mode()));
+  if (run_.mode() == SpeedMode::Fast && run_.passesPerFrame() > 0) {
+    speed += QStringLiteral(", %1 a frame").arg(run_.passesPerFrame());
+  }
   if (run_.paused()) speed += QStringLiteral(" (paused)");
   show(Speed, speed);
 

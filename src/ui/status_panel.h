@@ -12,8 +12,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
+class QSlider;
 class QStatusBar;
 
 namespace tumbits {
@@ -27,7 +29,15 @@ class StatusPanel : public QObject {
   enum Field { Speed, Cycles, Rate, Breedings, Population, Selected, CaRule, kFields };
   static constexpr int kRefreshMs = 250;
 
-  StatusPanel(QStatusBar* bar, const Model& m, const RunControl& run);
+  StatusPanel(QStatusBar* bar, const Model& m, RunControl& run);
+
+  // The pace of Fast, one cycle a frame up to as many as fit (the top).
+  static constexpr int kPaces[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 0};
+  static constexpr int kPaceSteps = static_cast<int>(sizeof(kPaces) / sizeof(kPaces[0]));
+  QSlider* paceSlider() const { return pace_; }
+  // Called when the user moves the pace out of another speed: the window
+  // chooses Fast.
+  std::function<void()> wantsFast;
 
   // Reads the model now (the timer calls it).
   void refresh();
@@ -40,7 +50,8 @@ class StatusPanel : public QObject {
   void show(Field f, const QString& text);
 
   const Model& m_;
-  const RunControl& run_;
+  RunControl& run_;
+  QSlider* pace_ = nullptr;
   std::array<QLabel*, kFields> labels_{};
   QTimer timer_;
   QElapsedTimer clock_;
