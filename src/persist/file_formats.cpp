@@ -153,12 +153,9 @@ bool readLine(NumberReader& in, const FileField& f, const At& at, const char* wh
   } else {
     v = f.read == Conversion::kSigned ? static_cast<int16_t>(bits) : bits;
   }
-  if (f.check == CheckAt::kAsRead) {
-    const std::string refused = rangeRefusal(f, v, in.line(), at.colony, at.slot);
-    if (!refused.empty()) {
-      in.fail(refused);
-      return false;
-    }
+  if (f.check == CheckAt::kAsRead && (v < f.lo || v > f.hi)) {
+    in.fail(rangeRefusal(f, v, in.line(), at.colony, at.slot));
+    return false;
   }
   return true;
 }
