@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -143,7 +145,14 @@ void MainWindow::installPlatformHooks() {
   // Stretched over the window the CA paints itself: its current generation.
   // What the stretched cells leave uncovered at the right and bottom is black.
   view_->paintStretchedCa = [this] {
-    platform_->picture().fill(Qt::black);
+    // Filled as plain words: with QImage::fill on the whole picture every
+    // frame, the CA's steps between the frames ran about three times slower
+    // (measured, 38,000 against 108,000 generations a second; why is not
+    // known). The picture is never shared, so its bits are ours to write.
+    QImage& picture = platform_->picture();
+    uint32_t* bits = reinterpret_cast<uint32_t*>(picture.bits());
+    std::fill_n(bits, static_cast<size_t>(picture.bytesPerLine() / 4) * picture.height(),
+                0xFF000000u);
     showGeneration(m_, caInput(m_));
   };
   h.bodyPicture = [](int picture, bool threeD) -> const QImage* {
