@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libtomlplusplus-dev parallel openssh-server openssh-client procps
   xvfb xauth
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
 )
 # Packages that only some targets need, named by their own install script.
 packages+=("$@")

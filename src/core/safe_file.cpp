@@ -220,6 +220,20 @@ bool ReplacingFile::write(std::string_view bytes) {
   return true;
 }
 
+bool ReplacingFile::seek(uint64_t offset) {
+  if (fd_ < 0 && error_ == 0) error_ = EBADF;
+  if (!flushBuffer()) return false;
+  if (temp_.empty()) {
+    error_ = ESPIPE;
+    return false;
+  }
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    error_ = errno;
+    return false;
+  }
+  return true;
+}
+
 bool ReplacingFile::commit(std::string* why, bool syncToDisk) {
   if (fd_ < 0) {
     setWhy(why, "it was not opened");

@@ -6,6 +6,7 @@
 // the close have succeeded.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,10 @@ class ReplacingFile {
   // False once any write has failed (the bytes are buffered; the failure
   // may show only at a later write or at commit).
   bool write(std::string_view bytes);
+  // Moves where the next write goes (a container that fills in its header
+  // once the data is known, such as MP4). False, remembered as a failed
+  // write, on a device or pipe written in place, which cannot seek.
+  bool seek(uint64_t offset);
   bool commit(std::string* why, bool syncToDisk = true);
 
  private:
