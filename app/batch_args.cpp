@@ -9,6 +9,7 @@
 #include "batch_measures.h"
 #include "ca/ca_state.h"
 #include "cli_help.h"
+#include "movie/movie_writer.h"
 #include "persist/file_tables.h"
 #include "persist/randomize.h"
 
@@ -189,6 +190,23 @@ void declare(CLI::App& app, BatchOptions& o) {
   app.add_flag("--lineage-summary", o.lineageSummary,
                "print per colony the lineage events of each kind and the deepest surviving line")
       ->group(kTumbitsGroup);
+  addPath(app, "--movie", o.movie,
+          "the whole world surface as an MP4 movie (H.264): a frame before the first pass and "
+          "one after every --movie-every passes",
+          kTumbitsGroup);
+  addChecked(
+      app, "--movie-every",
+      [&o](const std::string& v) {
+        o.movieEvery = wholeOrRefuse("--movie-every", v, 1, kMaxCount);
+      },
+      "N", "passes per movie frame (default 1)", kTumbitsGroup);
+  addChecked(
+      app, "--movie-fps",
+      [&o](const std::string& v) {
+        o.movieFps = static_cast<int>(
+            wholeOrRefuse("--movie-fps", v, MovieWriter::kMinFps, MovieWriter::kMaxFps));
+      },
+      "F", "frames per second the movie plays at (default 30)", kTumbitsGroup);
 
   // The CA alone.
   CaBatchOptions& ca = o.ca;
@@ -300,6 +318,12 @@ BatchParse parseBatchArgs(int argc, const char* const* argv, BatchOptions& o,
     if (const CLI::Option* t = firstGiven(app, kTumbitsGroup)) {
       message = t->get_name() + " is for the Tumbits run and cannot go with " +
                 firstGiven(app, kCaGroup)->get_name() + ", which runs the cellular automaton alone";
+      return BatchParse::Refused;
+    }
+  }
+  for (const char* name : {"--movie-every", "--movie-fps"}) {
+    if (app.count(name) > 0 && o.movie.empty()) {
+      message = std::string(name) + " needs --movie to write its frames to";
       return BatchParse::Refused;
     }
   }

@@ -45,6 +45,11 @@ struct BatchOptions {
   std::string plot;
   std::string lineage;
   bool lineageSummary = false;
+  // An MP4 of the world surface: a frame before the first pass and one
+  // after every movieEvery passes.
+  std::string movie;
+  long movieEvery = 0;  // 0: not given, one frame per pass
+  int movieFps = 30;
   bool quiet = false;
   // --set NAME=VALUE in the order given, applied after --load and
   // --randomize; --list-fields lists the names and ends there.

@@ -15,6 +15,7 @@
 
 #include "batch_args.h"
 #include "batch_lineage.h"
+#include "batch_movie.h"
 #include "batch_measures.h"
 #include "batch_plot.h"
 #include "behaviour/population.h"
@@ -164,6 +165,15 @@ int main(int argc, char** argv) {
   Progress progress(!o.quiet, o.breedings >= 0 ? o.breedings : maxCycles);
   tumbits::BatchMeasures measures(o.every);
   measures.atStart(*m);
+  std::optional<tumbits::BatchMovie> movie;
+  if (!o.movie.empty()) {
+    movie.emplace(*m, o.movie, o.movieEvery, o.movieFps);
+    std::string why;
+    if (!movie->open(&why)) {
+      std::fprintf(stderr, "tumbits-batch: cannot write %s: %s\n", o.movie.c_str(), why.c_str());
+      return tumbits::kBatchOutputNotWritten;
+    }
+  }
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     const long bred = rankings(*m) - startRankings;
@@ -173,6 +183,7 @@ int main(int argc, char** argv) {
     tumbits::runStep(*m);
     ++done;
     if (lineage) lineage->afterPass();
+    if (movie) movie->afterPass(done);
     if (rankings(*m) != before) {
       const tumbits::GraphHistory& g = m->graph;
       const int last =
@@ -245,6 +256,10 @@ int main(int argc, char** argv) {
   if (lineage) {
     std::string why;
     if (!lineage->finish(&why)) refusedOutput(o.lineage, why);
+  }
+  if (movie) {
+    std::string why;
+    if (!movie->finish(&why)) refusedOutput(o.movie, why);
   }
 
   // The last ranking's means: the ranking resets every score, so the means

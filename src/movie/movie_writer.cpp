@@ -115,9 +115,11 @@ struct MovieWriter::State {
     }
   }
 
-  // The reason for a failed library call; a failed write says the file's.
-  std::string failure(const std::string& what, int error) const {
-    if (writeFailed) return "cannot write " + path + ": " + avReason(AVERROR(EIO));
+  // The reason for a failed library call; a failed write gives the file's
+  // own (the replacing file reports it, and removes its temporary file).
+  std::string failure(const std::string& what, int error) {
+    std::string why;
+    if (writeFailed && !file.commit(&why)) return why;
     return what + ": " + avReason(error);
   }
 

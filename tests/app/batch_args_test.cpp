@@ -75,6 +75,10 @@ TEST(BatchArgs, GoodArgumentsAreTakenAsGiven) {
        [](auto& o) { return o.every == 100 && o.csvLong == "l.csv"; }},
       {{"--every", "1", "--cycles", "1000000", "--csv", "w.csv"},
        [](auto& o) { return o.every == 1 && o.csv == "w.csv"; }},
+      {{"--movie", "m.mp4"},
+       [](auto& o) { return o.movie == "m.mp4" && o.movieEvery == 0 && o.movieFps == 30; }},
+      {{"--movie", "m.mp4", "--movie-every", "50", "--movie-fps", "120"},
+       [](auto& o) { return o.movieEvery == 50 && o.movieFps == 120; }},
       {{"--ca-rule", "2", "--ca-size", "48x32", "--generations", "7", "--ca-wrap", "off",
         "--ca-cells-in", "in.txt", "--ca-cells-out", "out.txt"},
        [](auto& o) {
@@ -143,6 +147,12 @@ TEST(BatchArgs, BadArgumentsAreRefusedWithWhatAndWhy) {
       {{"--set", "red.mutating="}, {"--set", "'red.mutating='"}},
       {{"--set", "a=1", "b=2"}, {"unknown", "b=2"}},
       {{"--ca-rule", "1", "--set", "red.mutating=1"}, {"--set", "--ca-rule"}},
+      {{"--movie-every", "5"}, {"--movie-every", "needs --movie"}},
+      {{"--movie-fps", "25"}, {"--movie-fps", "needs --movie"}},
+      {{"--movie", "m.mp4", "--movie-every", "0"}, {"--movie-every", "'0'"}},
+      {{"--movie", "m.mp4", "--movie-fps", "121"}, {"--movie-fps", "'121'"}},
+      {{"--movie", "m.mp4", "--movie-fps", "0"}, {"--movie-fps", "'0'"}},
+      {{"--ca-rule", "1", "--movie", "m.mp4"}, {"--movie", "--ca-rule"}},
       // Words.
       {{"--randomize", "all"}, {"--randomize", "'all'", "everything"}},
       {{"--ca-wrap", "yes"}, {"--ca-wrap", "on or off", "'yes'"}},
@@ -180,10 +190,11 @@ TEST(BatchArgs, HelpListsEveryOptionAndTheExitStatuses) {
   std::string message;
   ASSERT_EQ(parse({"--help"}, o, message), BatchParse::Help);
   for (const char* name :
-       {"--screen",      "--seed",         "--quiet",    "--load",    "--randomize",   "--cycles",
-        "--breedings",   "--save",         "--csv",      "--every",   "--csv-long",    "--scores",
-        "--snapshot",    "--plot",         "--ca-rule",  "--ca-size", "--generations", "--ca-wrap",
-        "--ca-cells-in", "--ca-cells-out", "Exit status"})
+       {"--screen",   "--seed",        "--quiet",     "--load",        "--randomize",
+        "--cycles",   "--breedings",   "--save",      "--csv",         "--every",
+        "--csv-long", "--scores",      "--snapshot",  "--plot",        "--ca-rule",
+        "--ca-size",  "--generations", "--ca-wrap",   "--ca-cells-in", "--ca-cells-out",
+        "--movie",    "--movie-every", "--movie-fps", "Exit status"})
     EXPECT_NE(message.find(name), std::string::npos) << name;
   EXPECT_EQ(parse({"--cycles", "5", "--help"}, o, message), BatchParse::Help);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "movie_probe.h"
 #include "persist/scratch_disk.h"
 
 namespace {
@@ -111,6 +112,10 @@ const Output kOutputs[] = {
     {"lineage", "lineage.csv",
      [](const std::string& p) {
        return std::vector<std::string>{"--lineage", p};
+     }},
+    {"movie", "run.mp4",
+     [](const std::string& p) {
+       return std::vector<std::string>{"--movie", p, "--movie-every", "4000"};
      }},
     {"scores", "scores.csv",
      [](const std::string& p) {
@@ -327,6 +332,64 @@ TEST(BatchFiles, ARunThatReachesItsCycleLimitStopsWritesAndSaysSo) {
   EXPECT_FALSE(readBytes(dir.file("limit.kex")).empty());
   const std::string csv = readBytes(dir.file("limit.csv"));
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3) << csv;
+}
+
+// A PNG's width and height, from its header.
+std::pair<int, int> pngSize(const std::string& png) {
+  auto word = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) |
+           (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  return png.size() < 24 ? std::pair{0, 0} : std::pair{word(16), word(20)};
+}
+
+TEST(BatchFiles, AMovieHasAFrameBeforeTheFirstPassAndOneEveryNPasses) {
+  Folder dir("movie");
+  struct Case {
+    const char* cycles;
+    const char* every;  // null: the default, one frame per pass
+    int64_t frames;     // 1 + floor(cycles / every)
+  };
+  for (const Case c : {Case{"0", "1", 1}, Case{"29", "30", 1}, Case{"90", "30", 4},
+                       Case{"100", "30", 4}, Case{"12", nullptr, 13}}) {
+    SCOPED_TRACE(std::string(c.cycles) + " every " + (c.every ? c.every : "default"));
+    const std::string movie = dir.file("m.mp4");
+    std::vector<std::string> args = {"--seed",  "5",   "--cycles",   c.cycles,
+                                     "--movie", movie, "--snapshot", dir.file("end.png")};
+    if (c.every) {
+      args.push_back("--movie-every");
+      args.push_back(c.every);
+    }
+    const BatchRun r = batch(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const tumbits::MovieProbe p = tumbits::probeMovie(movie);
+    ASSERT_TRUE(p.ok) << p.why;
+    EXPECT_EQ(p.frames, c.frames);
+    EXPECT_NEAR(p.fps, 30, 0.01);
+    // The whole surface, as the snapshot has it (an odd side padded).
+    const auto [w, h] = pngSize(readBytes(dir.file("end.png")));
+    EXPECT_EQ(p.width, w + w % 2);
+    EXPECT_EQ(p.height, h + h % 2);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"end.png", "m.mp4"}));
+  }
+  const BatchRun r =
+      batch({"--cycles", "3", "--movie", dir.file("m.mp4"), "--movie-fps", "12", "--movie-every", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const tumbits::MovieProbe p = tumbits::probeMovie(dir.file("m.mp4"));
+  EXPECT_EQ(p.frames, 2);
+  EXPECT_NEAR(p.fps, 12, 0.01);
+}
+
+TEST(BatchFiles, AMovieInAMissingFolderIsRefusedBeforeTheRun) {
+  Folder dir("movie_missing");
+  const std::string movie = dir.file("no such folder/m.mp4");
+  const BatchRun r = batch({"--cycles", "5", "--movie", movie});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find(movie), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "") << "the run went ahead";
+  EXPECT_TRUE(dir.names().empty());
 }
 
 TEST(BatchFiles, TheSummaryReportsTheLastRankingsMeans) {

@@ -102,6 +102,28 @@ TEST_F(MovieWriterTest, PaddingRepeatsTheLastColumnAndRow) {
   for (double luma : p.meanLuma) EXPECT_GT(luma, 230);
 }
 
+TEST_F(MovieWriterTest, PixelsAreReadAsRedGreenBlue) {
+  // BT.601 studio-range luma: Y = 16 + 65.481 R + 128.553 G + 24.966 B
+  // (R, G, B from 0 to 1), so pure red, green and blue come back at about
+  // 81, 145 and 41: a swapped red and blue shows at once.
+  const std::string path = (dir_ / "rgb.mp4").string();
+  MovieWriter w;
+  std::string why;
+  ASSERT_TRUE(w.open(path, 64, 48, 10, &why)) << why;
+  for (uint32_t colour : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF0000FFu}) {
+    const auto frame = flat(64, 48, colour);
+    ASSERT_TRUE(w.addFrame(frame.data(), 64, &why)) << why;
+  }
+  ASSERT_TRUE(w.finish(&why)) << why;
+  const MovieProbe p = probeMovie(path);
+  ASSERT_TRUE(p.ok) << p.why;
+  ASSERT_EQ(p.meanLuma.size(), 4u);
+  EXPECT_NEAR(p.meanLuma[0], 81.5, 5);
+  EXPECT_NEAR(p.meanLuma[1], 144.6, 5);
+  EXPECT_NEAR(p.meanLuma[2], 41.0, 5);
+  EXPECT_NEAR(p.meanLuma[3], 41.0, 5) << "the top byte is ignored";
+}
+
 TEST_F(MovieWriterTest, RefusalsSayWhyAndLeaveNothing) {
   const std::string good = (dir_ / "m.mp4").string();
   const std::string missing = (dir_ / "no such folder" / "m.mp4").string();
