@@ -15,8 +15,8 @@
 
 #include "batch_args.h"
 #include "batch_lineage.h"
-#include "batch_movie.h"
 #include "batch_measures.h"
+#include "batch_movie.h"
 #include "batch_plot.h"
 #include "behaviour/population.h"
 #include "ca/ca_batch.h"

@@ -28,6 +28,9 @@ inline constexpr int kSaveExperiment = 114;
 inline constexpr int kOpenIndividual = 115;
 inline constexpr int kSaveIndividual = 116;
 inline constexpr int kSaveLineage = 2751;
+// File, Record Movie... and Stop Recording.
+inline constexpr int kRecordMovie = 2760;
+inline constexpr int kStopRecording = 2761;
 inline constexpr int kClearScreen = 130;
 inline constexpr int kLineUpTumbits = 136;
 inline constexpr int kExit = 140;

@@ -40,6 +40,9 @@ MainMenu::MainMenu(QMenuBar* bar, CommandSink sink) : QObject(bar), sink_(std::m
   add(keep, kKeepTumbitType, "&Tumbit Type", true);
   add(keep, kKeepCas, "&CAs", true);
   file->addSeparator();
+  add(file, kRecordMovie, "Record &Movie...");
+  add(file, kStopRecording, "S&top Recording");
+  file->addSeparator();
   add(file, kClearScreen, "&Clear Screen");
   file->addSeparator();
   add(file, kExit, "E&xit");

@@ -120,6 +120,7 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
   installPlatformHooks();
   create();
   installLineage();
+  installMovie();
 
   const QSize avail = screen() ? screen()->availableGeometry().size() : QSize(1024, 768);
   resize(std::min(avail.width() * 3 / 4, int(m_.world.worldWidth)),

@@ -30,9 +30,12 @@
 #include "ui/run_control.h"
 #include "ui/tool_windows.h"
 
+class QLabel;
+
 namespace tumbits {
 
 class LineageHistory;
+class MovieRecorder;
 
 class ColourKey;
 class UndoHistory;
@@ -93,6 +96,7 @@ class MainWindow : public QMainWindow {
   SoundEngine& sounds() { return *sounds_; }
   QtPlatform& platform() { return *platform_; }
   StatusPanel& status() { return *status_; }
+  MovieRecorder& movie() { return *movie_; }
   GraphRecorder& graphRecorder() { return graphRecorder_; }
   UndoHistory& undoHistory() { return *undo_; }
   // Keeps the model for Edit, Undo (before a command that changes the world
@@ -155,6 +159,10 @@ class MainWindow : public QMainWindow {
   void installHelp();
   void installMouseTools();
   void installLineage();
+  // main_window_movie.cpp: File, Record Movie... and Stop Recording.
+  void installMovie();
+  void recordMovie();
+  void stopRecording();
   void saveLineage();
   // Hands the lens's state to the platform after anything that may move it.
   void syncLens();
@@ -190,6 +198,8 @@ class MainWindow : public QMainWindow {
   HelpViewer* help_ = nullptr;
   std::unique_ptr<LineageHistory> lineage_;
   StatusPanel* status_ = nullptr;
+  MovieRecorder* movie_ = nullptr;
+  QLabel* recordingIndicator_ = nullptr;
   ColourKey* colourKey_ = nullptr;
   // The Graph's whole-run history, read once per frame.
   GraphRecorder graphRecorder_;

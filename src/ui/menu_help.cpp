@@ -21,6 +21,10 @@ const char* menuToolTip(int id) {
       return "Save the selected Tumbit";
     case kSaveLineage:
       return "Save the lineage history as CSV";
+    case kRecordMovie:
+      return "Record the view to an MP4 movie: one frame every so many cycles, at any speed";
+    case kStopRecording:
+      return "Finish the movie being recorded and write its file";
     case kRandomizeWorld:
       return "Roll populations, topology, dimensionality and furniture";
     case kRandomizeTumbits:

@@ -59,6 +59,9 @@ class QtPlatform : public Platform {
     direct_.hold = on;
     if (on) held_ = true;
   }
+  bool holding() const { return direct_.hold; }
+  // Whether a rebuild is due (takeHeld without taking it).
+  bool pictureStale() const { return held_; }
   bool takeHeld() {
     const bool h = held_;
     held_ = false;

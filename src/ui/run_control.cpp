@@ -71,6 +71,7 @@ void RunControl::step() {
   if (steps_ >= stepLimit_) return;
   runStep(m_);
   ++steps_;
+  if (afterPass) afterPass();
 }
 
 void RunControl::keyStep() {
@@ -111,7 +112,10 @@ void RunControl::fastBatch() {
     }
     const int passes =
         left < static_cast<uint64_t>(passesPerCheck_) ? static_cast<int>(left) : passesPerCheck_;
-    for (int i = 0; i < passes; ++i) runStep(m_);
+    for (int i = 0; i < passes; ++i) {
+      runStep(m_);
+      if (afterPass) afterPass();
+    }
     steps_ += static_cast<uint64_t>(passes);
     passesThisFrame_ += passes;
     const qint64 spent = batch.nsecsElapsed();

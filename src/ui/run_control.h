@@ -62,6 +62,9 @@ class RunControl : public QObject {
   // Called with true before a Fast batch and false after it: the window
   // may skip per-pixel mirroring and rebuild the picture once per frame.
   std::function<void(bool)> holdWindow;
+  // Called after every pass, whatever ran it (a movie takes its frames
+  // here); never inside one.
+  std::function<void()> afterPass;
 
   // No pass runs once stepsRun() has reached n, whatever the speed: a
   // bounded run for the tests and the measurements. Unlimited by default.

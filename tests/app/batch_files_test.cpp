@@ -373,8 +373,8 @@ TEST(BatchFiles, AMovieHasAFrameBeforeTheFirstPassAndOneEveryNPasses) {
     EXPECT_EQ(p.height, h + h % 2);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"end.png", "m.mp4"}));
   }
-  const BatchRun r =
-      batch({"--cycles", "3", "--movie", dir.file("m.mp4"), "--movie-fps", "12", "--movie-every", "2"});
+  const BatchRun r = batch(
+      {"--cycles", "3", "--movie", dir.file("m.mp4"), "--movie-fps", "12", "--movie-every", "2"});
   ASSERT_EQ(r.status, 0) << r.err;
   const tumbits::MovieProbe p = tumbits::probeMovie(dir.file("m.mp4"));
   EXPECT_EQ(p.frames, 2);

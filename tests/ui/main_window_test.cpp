@@ -133,9 +133,12 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsCommand) {
     if (w().menu().isEnabled(id)) {
       w().menu().action(id)->trigger();
     } else {
-      // Greyed while refused (the stretched CA an earlier item turned on):
-      // its command is still there for the keys and the dialogs.
-      EXPECT_EQ(m().world.caStretched, 1);
+      // Greyed while refused (the stretched CA an earlier item turned on,
+      // Stop Recording while nothing records): its command is still there
+      // for the keys and the dialogs.
+      if (id != cmd::kStopRecording) {
+        EXPECT_EQ(m().world.caStretched, 1);
+      }
       w().dispatch(id);
     }
     EXPECT_EQ(w().commands().dispatchCount(id), before + 1);
