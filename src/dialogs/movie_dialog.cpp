@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -32,7 +33,10 @@ MovieDialog::MovieDialog(const MovieRequest& start, QWidget* parent) : QDialog(p
   auto* row = new QHBoxLayout;
   row->addWidget(path_);
   row->addWidget(browse);
-  form->addRow("&File:", row);
+  // A row of two widgets has no buddy of its own: the label is given one.
+  auto* fileLabel = new QLabel("&File:", this);
+  fileLabel->setBuddy(path_);
+  form->addRow(fileLabel, row);
 
   fps_ = new QSpinBox(this);
   fps_->setRange(1, 120);

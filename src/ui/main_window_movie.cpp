@@ -3,6 +3,7 @@
 // the file. While it records, a red "REC" with the frame count sits at the
 // right of the menu bar, which is always shown.
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -49,6 +50,12 @@ void MainWindow::installMovie() {
   recordingIndicator_->setStyleSheet(
       "QLabel { color: white; background: #c00000; font-weight: "
       "bold; padding: 1px 6px; border-radius: 3px; }");
+  recordingIndicator_->setAlignment(Qt::AlignCenter);
+  // Room for any count, so the menu bar need not make room as it grows.
+  QFont bold = recordingIndicator_->font();
+  bold.setBold(true);
+  recordingIndicator_->setMinimumWidth(
+      QFontMetrics(bold).horizontalAdvance(QStringLiteral("\u25cf REC 00000000")) + 16);
   recordingIndicator_->hide();
   menuBar()->setCornerWidget(recordingIndicator_, Qt::TopRightCorner);
   auto* refresh = new QTimer(this);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -161,6 +162,33 @@ TEST_F(MovieWindow, AMovieThatCannotBeWrittenSaysWhyAndLeavesNothing) {
   EXPECT_TRUE(w().menu().isEnabled(cmd::kRecordMovie));
   EXPECT_FALSE(w().menu().isEnabled(cmd::kStopRecording));
   EXPECT_FALSE(indicator()->isVisible());
+}
+
+TEST_F(MovieWindow, AWriteThatFailsMidwayStopsTheRecordingAndSaysWhy) {
+  // A link to /dev/full: the open succeeds (a device is written in place),
+  // the first buffer of frames that reaches it is refused.
+  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const QString link = QDir(dir_.path()).filePath("full.mp4");
+  ASSERT_TRUE(QFile::link("/dev/full", link));
+  Answerer answer({link, 30, 1});
+  w().dispatch(cmd::kRecordMovie);
+  if (w().movie().recording()) runFast(300);
+  // The box comes after the batch in which the frame failed.
+  QElapsedTimer clock;
+  clock.start();
+  while (answer.boxes().isEmpty() && w().movie().recording() && clock.elapsed() < 10000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  if (w().movie().recording()) w().dispatch(cmd::kStopRecording);
+  EXPECT_FALSE(w().movie().recording());
+  ASSERT_EQ(answer.boxes().size(), 1);
+  EXPECT_TRUE(answer.boxes()[0].contains("No space left on device"))
+      << answer.boxes()[0].toStdString();
+  EXPECT_TRUE(w().menu().isEnabled(cmd::kRecordMovie));
+  EXPECT_FALSE(w().menu().isEnabled(cmd::kStopRecording));
+  EXPECT_FALSE(indicator()->isVisible());
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(leftovers(dir_.path()).isEmpty());
 }
 
 TEST_F(MovieWindow, ClosingTheWindowFinishesTheMovie) {
