@@ -242,6 +242,39 @@ TEST(SafeFile, AStreamedFileReplacesTheOldOneOnlyWhenCommitted) {
   EXPECT_EQ(disk.names(), std::vector<std::string>{"stream.csv"});
 }
 
+TEST(SafeFile, AStreamedFileCanGoBackToFillInItsHeader) {
+  // As MP4 does: a placeholder first, the data (more than one buffer of
+  // it), then the header patched, and the file grown again at its end.
+  const std::string path = ::testing::TempDir() + "tumbits_seek.bin";
+  std::filesystem::remove(path);
+  const std::string data(200 * 1024, 'd');
+  std::string why;
+  {
+    ReplacingFile f;
+    ASSERT_TRUE(f.open(path, &why)) << why;
+    ASSERT_TRUE(f.write("HEAD????"));
+    ASSERT_TRUE(f.write(data));
+    ASSERT_TRUE(f.write("tail"));  // still in the buffer when the seek comes
+    ASSERT_TRUE(f.seek(4));
+    ASSERT_TRUE(f.write("size"));
+    ASSERT_TRUE(f.seek(8 + data.size() + 4));
+    ASSERT_TRUE(f.write("more"));
+    ASSERT_TRUE(f.commit(&why)) << why;
+  }
+  EXPECT_TRUE(readBytes(path) == "HEADsize" + data + "tailmore");
+  std::filesystem::remove(path);
+
+  // A device is written in place and cannot go back: the seek fails and
+  // the commit says why.
+  ReplacingFile device;
+  ASSERT_TRUE(device.open("/dev/null", &why)) << why;
+  ASSERT_TRUE(device.write("x"));
+  EXPECT_FALSE(device.seek(0));
+  EXPECT_FALSE(device.write("y"));
+  EXPECT_FALSE(device.commit(&why));
+  EXPECT_NE(why.find("Illegal seek"), std::string::npos) << why;
+}
+
 TEST(SafeFile, ALinkIsFollowedAndKept) {
   const std::string folder = ::testing::TempDir() + "tumbits_link";
   std::filesystem::remove_all(folder);
