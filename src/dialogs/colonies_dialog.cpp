@@ -1,4 +1,5 @@
 #include "dialogs/colonies_dialog.h"
+#include "dialogs/control_tips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -204,6 +205,7 @@ ColoniesDialog::ColoniesDialog(Model& m, QWidget* parent)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   reinitialise();
+  explainControls(this);
 }
 
 void ColoniesDialog::reinitialise() {

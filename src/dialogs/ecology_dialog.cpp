@@ -1,4 +1,5 @@
 #include "dialogs/ecology_dialog.h"
+#include "dialogs/control_tips.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 
+#include "core/limits.h"
 #include "core/model.h"
 
 namespace tumbits {
@@ -63,6 +65,10 @@ EcologyDialog::EcologyDialog(Model& m, QWidget* parent)
       auto* cell = numbered(new QRadioButton, id);
       cell->setMinimumWidth(cell->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 28);
       cells_[id - kFirstEcologyCell] = cell;
+      cell->setToolTip(
+          QStringLiteral("What a %1 Tumbit gains (or loses, below 0) on %2; choose it, "
+                         "then - or +")
+              .arg(QLatin1String(kColonyNames[e]), QLatin1String(kColumnNames[t])));
       cellGroup->addButton(cell, id);
       grid->addWidget(cell, e + 1, t + 1, Qt::AlignCenter);
     }
@@ -90,6 +96,8 @@ EcologyDialog::EcologyDialog(Model& m, QWidget* parent)
   for (int p = 0; p < 8; ++p) {
     auto* r = numbered(new QRadioButton(QString::fromLatin1(kPresetNames[p])), kFirstPresetId + p);
     presets_[p] = r;
+    r->setToolTip(p == 7 ? QStringLiteral("The table as you set it")
+                         : QStringLiteral("A ready-made ecology: fills the table above"));
     presetGroup->addButton(r, p);
     presetGrid->addWidget(r, p / 4, p % 4);
   }
@@ -115,6 +123,7 @@ EcologyDialog::EcologyDialog(Model& m, QWidget* parent)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   reinitialise();
+  explainControls(this);
 }
 
 void EcologyDialog::reinitialise() {

@@ -1,4 +1,5 @@
 #include "dialogs/gene_viewer_dialog.h"
+#include "dialogs/control_tips.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -129,6 +130,7 @@ GeneViewerDialog::GeneViewerDialog(Model& m, QWidget* parent)
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);
   setMinimumWidth(640);
   reinitialise();
+  explainControls(this);
 }
 
 void GeneViewerDialog::chooseOnOpen() {

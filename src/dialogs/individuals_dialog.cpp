@@ -1,4 +1,5 @@
 #include "dialogs/individuals_dialog.h"
+#include "dialogs/control_tips.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -148,6 +149,7 @@ IndividualsDialog::IndividualsDialog(Model& m, QWidget* parent)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   reinitialise();
+  explainControls(this);
 }
 
 void IndividualsDialog::reinitialise() {

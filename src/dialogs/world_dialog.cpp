@@ -1,4 +1,5 @@
 #include "dialogs/world_dialog.h"
+#include "dialogs/control_tips.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -117,6 +118,7 @@ WorldDialog::WorldDialog(Model& m, QWidget* parent) : QDialog(parent), model_(m)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   load();
+  explainControls(this);
 }
 
 void WorldDialog::load() {

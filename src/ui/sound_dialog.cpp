@@ -1,4 +1,5 @@
 #include "ui/sound_dialog.h"
+#include "dialogs/control_tips.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -70,6 +71,7 @@ SoundDialog::SoundDialog(Model& m, SoundEngine& sounds, QWidget* parent,
   showFlags();
   // Narrower than this, window managers cut the caption to "Soun... ialog".
   setMinimumWidth(240);
+  explainControls(this);
 }
 
 void SoundDialog::showFlags() {
