@@ -1,5 +1,4 @@
 #include "dialogs/colonies_dialog.h"
-#include "dialogs/control_tips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +15,7 @@
 
 #include "core/model.h"
 #include "dialogs/colony_names.h"
+#include "dialogs/control_tips.h"
 #include "dialogs/dialog_text.h"
 
 namespace tumbits {

@@ -1,5 +1,4 @@
 #include "dialogs/ecology_dialog.h"
-#include "dialogs/control_tips.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -15,6 +14,7 @@
 
 #include "core/limits.h"
 #include "core/model.h"
+#include "dialogs/control_tips.h"
 
 namespace tumbits {
 

@@ -1,5 +1,4 @@
 #include "dialogs/gene_viewer_dialog.h"
-#include "dialogs/control_tips.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +11,7 @@
 #include "core/model.h"
 #include "dialogs/artwork.h"
 #include "dialogs/colony_names.h"
+#include "dialogs/control_tips.h"
 #include "dialogs/dialog_text.h"
 #include "genetics/lineage.h"
 #include "genetics/operators.h"

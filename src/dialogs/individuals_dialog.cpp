@@ -1,5 +1,4 @@
 #include "dialogs/individuals_dialog.h"
-#include "dialogs/control_tips.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -13,6 +12,7 @@
 
 #include "core/model.h"
 #include "dialogs/colony_names.h"
+#include "dialogs/control_tips.h"
 #include "dialogs/dialog_text.h"
 
 namespace tumbits {

@@ -1,5 +1,4 @@
 #include "dialogs/world_dialog.h"
-#include "dialogs/control_tips.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,6 +15,7 @@
 
 #include "core/model.h"
 #include "dialogs/colony_names.h"
+#include "dialogs/control_tips.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/tool_dialog.h"
 

@@ -1,5 +1,4 @@
 #include "ui/sound_dialog.h"
-#include "dialogs/control_tips.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/model.h"
+#include "dialogs/control_tips.h"
 #include "ui/sound_engine.h"
 
 namespace tumbits {
