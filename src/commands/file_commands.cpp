@@ -48,7 +48,11 @@ bool openWorldFile(Model& m, const std::string& path, WorldFileKind kind, std::s
     // clear would wipe the trails the Tumbits sense.
     return false;
   }
-  afterLoad(m);
+  if (experiment) {
+    afterExperimentLoad(m);
+  } else {
+    afterLoad(m);
+  }
   if (experiment) {
     const LineageScope origin(m, LineageOrigin::Load);
     noteLineageAll(m, LineageOperator::Genes);

@@ -78,7 +78,7 @@ void startUp(Model& m, ScreenMetrics screen, const StartUpSettings& settings) {
 
 bool startFromLastRun(Model& m, const std::string& path, std::string* why) {
   if (!loadExperiment(m, path, why)) return false;
-  afterLoad(m);
+  afterExperimentLoad(m);
   {
     const LineageScope origin(m, LineageOrigin::Load);
     noteLineageAll(m, LineageOperator::Genes);

@@ -1,5 +1,7 @@
 #include "persist/after_load.h"
 
+#include <cstring>
+
 #include "behaviour/population.h"
 #include "behaviour/sensing.h"
 #include "behaviour/tumbit_setup.h"
@@ -73,6 +75,82 @@ void afterLoad(Model& m) {
   refreshEatValues(m);
   resetBreedingCounters(m);
   w.selectedTumbit = w.order[0];
+}
+
+namespace {
+
+// The heading a flyer takes after a load: the unit vector of the direction
+// the file gives (the file keeps no heading of its own), so that it depends
+// on nothing from before the load and draws nothing.
+Vector3 headingOf(const Tumbit& t, bool threeD) {
+  if (t.directionCount == 0 || t.direction >= t.directionCount) return Vector3(1.0f, 0.0f, 0.0f);
+  Vector3 v(static_cast<float>(t.directionTable[0][t.direction]),
+            static_cast<float>(t.directionTable[1][t.direction]),
+            threeD ? static_cast<float>(t.directionTable[2][t.direction]) : 0.0f);
+  if (v == Vector3()) return Vector3(1.0f, 0.0f, 0.0f);
+  return v.normalize();
+}
+
+void restartMotion(Model& m, Tumbit& t) {
+  // Where the next trail starts and what the last move and sensing left.
+  t.olderPosition = t.position;
+  t.candidatePosition = t.movePosition;
+  t.previousDirection = t.direction;
+  t.neighbourState = 0;
+  t.seenColour = 0;
+  t.colourClass = 0;
+  t.neighbourClass = 1;
+  t.penColour = 0;
+  t.ateTumbit = 0;
+  t.lastAte = 0;
+  t.lastScore = 0;
+  t.trailColour = 0;
+  t.nodeColour = 0;
+  t.mixColourA = 0;
+  t.mixColourB = 0;
+  t.bodyShown = 0;
+  t.bodyIconShown = 0;
+  // The fitness measures and the fraction of a bit flip carried to the
+  // next mutation.
+  t.fitness = 0.0;
+  t.mutationCarry = 0.0f;
+  t.motionAnchor = t.position;
+  t.motionSlack = 1;
+  std::memset(t.turnHistogram, 0, kMaxDirections * sizeof t.turnHistogram[0]);
+  t.entropy = 0.0f;
+  t.lastEntropy = 0.0f;
+  // A flyer's heading and speed, and what the neighbour geometry finds anew
+  // each cycle.
+  t.velocity = headingOf(t, m.world.threeD != 0);
+  t.previousVelocity = t.velocity;
+  t.currentSpeed = 1.0f;
+  t.flockCentre = Vector3();
+  // A Tumbit's own entry in its rows is never computed (an Owl without a
+  // second neighbour reads it): it starts as at start-up, not as whatever
+  // place in the order the slot had before the load.
+  m.neighbourRows[t.slot] = NeighbourRows();
+  t.nearest = nullptr;
+  t.secondNearest = nullptr;
+  t.nearestDistance = 0.0f;
+  t.secondDistance = 0.0f;
+}
+
+}  // namespace
+
+void afterExperimentLoad(Model& m) {
+  // Past the file's genes a genome holds zeros, not what the slot held
+  // before: the expression of a boid's traits, crossover (which exchanges
+  // bytes up to the longer partner's length) and a larger IQ all read there.
+  for (int i = 0; i < m.world.population; ++i) {
+    Tumbit& t = m.atOrder(i);
+    if (t.genomeLength < kGenomeBytes) {
+      std::memset(t.genome + t.genomeLength, 0, static_cast<size_t>(kGenomeBytes - t.genomeLength));
+    }
+  }
+  afterLoad(m);
+  // A running CA with Tumbits steps on the same cycles as in a fresh run.
+  m.world.caStepCounter = 0;
+  for (int i = 0; i < m.world.population; ++i) restartMotion(m, m.atOrder(i));
 }
 
 void afterIndividualLoad(Model& m, Tumbit& t) {

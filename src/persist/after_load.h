@@ -16,6 +16,15 @@ struct Tumbit;
 // counters and selects the first Tumbit in the order.
 void afterLoad(Model& m);
 
+// After a successful experiment load: afterLoad, then everything an active
+// Tumbit's next moves depend on that the file does not hold (the heading and
+// speed of a flyer, the remembered places and colours, the fitness
+// measures, the mutation carry, the genome bytes past its length) starts
+// from what the file says, never from what ran before the load. So the same
+// file runs the same in a window after an hour's work and in a fresh
+// tumbits-batch.
+void afterExperimentLoad(Model& m);
+
 // After a successful individual load: iq at most 100, a valid state, the
 // behaviour re-bound and the genome expressed. Slot, colony, position and
 // score stay.

@@ -11,6 +11,7 @@
 #include "behaviour/world_surface.h"
 #include "ca/ca_state.h"
 #include "ca/cellular_automaton.h"
+#include "core/fnv1a.h"
 #include "core/model.h"
 #include "cycle/cycle.h"
 #include "persist/after_load.h"
@@ -264,6 +265,73 @@ TEST(FileCommands, EachDontRandomizeItemTogglesItsOwnMaskBit) {
     EXPECT_EQ(m->world.randomizerMask, 31 - bits[k]) << 400 + k;
     EXPECT_FALSE(toggleRandomizerMaskBit(*m, 400 + k)) << 400 + k;
     EXPECT_EQ(m->world.randomizerMask, 31) << 400 + k;
+  }
+}
+
+}  // namespace
+}  // namespace tumbits
+
+namespace tumbits {
+namespace {
+
+// An experiment is the whole state of a run: opened into a model that ran
+// for a while from one seed and into a fresh one from another, it runs the
+// same from its first cycle on, for a flock, a solid world and a CA among
+// the Tumbits (the window after an hour's work against a fresh batch run).
+TEST(FileCommands, AnExperimentRunsTheSameWhateverRanBeforeItsOpen) {
+  struct Kind {
+    const char* name;
+    bool (*fits)(const Model&);
+  };
+  const Kind kinds[] = {
+      {"a flock", [](const Model& m) { return m.world.anyBoidLike != 0 && !m.world.threeD; }},
+      {"a solid world", [](const Model& m) { return m.world.threeD != 0; }},
+      {"a CA among the Tumbits", [](const Model& m) { return m.world.caMode == 2; }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    TempDir dir;
+    const std::string path = dir.file("run.kex");
+    bool found = false;
+    for (uint16_t roll = 101; roll < 200 && !found; ++roll) {
+      auto source = startedModel(7);
+      rollWorld(*source, kRandomizeEverything, roll);
+      if (!kind.fits(*source)) continue;
+      found = true;
+      for (int k = 0; k < 400; ++k) runStep(*source);
+      ASSERT_TRUE(saveWorldFile(*source, path));
+    }
+    ASSERT_TRUE(found) << "no roll of 101..199 made " << kind.name;
+
+    auto used = startedModel(4711);
+    rollWorld(*used, kRandomizeEverything, 55);
+    for (int k = 0; k < 700; ++k) runStep(*used);
+    auto fresh = startedModel(99);
+    std::string why;
+    ASSERT_TRUE(openWorldFile(*used, path, &why)) << why;
+    ASSERT_TRUE(openWorldFile(*fresh, path, &why)) << why;
+    // What the file holds (the active Tumbits), the surface they sense, the
+    // CA's cells and the generator; the resting slots keep what each model
+    // had, as a load leaves them. Compared by hash: too long to print.
+    auto hashOf = [](const Model& m) {
+      Fnv1a64 h;
+      const std::string text = experimentText(m);
+      h.bytes(text.data(), text.size());
+      const WorldSurface& surface = m.behaviour.surface;
+      h.bytes(surface.pixels.data(), surface.pixels.size() * sizeof surface.pixels[0]);
+      h.bytes(caInput(m), static_cast<size_t>(m.world.caWidth) * m.world.caHeight);
+      h.value(m.rng.state());
+      h.value(m.rng.counter());
+      return h.digest();
+    };
+    ASSERT_EQ(hashOf(*used), hashOf(*fresh)) << "just after the open";
+    for (int k = 1; k <= 300; ++k) {
+      runStep(*used);
+      runStep(*fresh);
+      if (k <= 3 || k % 100 == 0) {
+        ASSERT_EQ(hashOf(*used), hashOf(*fresh)) << "after " << k << " passes";
+      }
+    }
   }
 }
 

@@ -56,7 +56,11 @@ inline std::string worldText(const Model& m, bool experiment) {
 
 // The model side of Open, as the window and tumbits-batch run it.
 inline void settleWorld(Model& m, bool experiment) {
-  afterLoad(m);
+  if (experiment) {
+    afterExperimentLoad(m);
+  } else {
+    afterLoad(m);
+  }
   rebuildWorldAndCa(m, experiment);
   clearScreen(m);
 }
