@@ -129,7 +129,9 @@ void restartMotion(Model& m, Tumbit& t) {
   // second neighbour reads it): it starts as at start-up, not as whatever
   // place in the order the slot had before the load.
   m.neighbourRows[t.slot] = NeighbourRows();
-  t.nearest = nullptr;
+  // As at start-up: a flyer stepped before the geometry first runs (its
+  // kind just bound) meets the slot before it, never a missing neighbour.
+  t.nearest = &m.tumbits[t.slot == 0 ? 1 : t.slot - 1];
   t.secondNearest = nullptr;
   t.nearestDistance = 0.0f;
   t.secondDistance = 0.0f;
