@@ -173,10 +173,12 @@ TEST_F(MovieWindow, AWriteThatFailsMidwayStopsTheRecordingAndSaysWhy) {
   Answerer answer({link, 30, 1});
   w().dispatch(cmd::kRecordMovie);
   if (w().movie().recording()) runFast(300);
-  // The box comes after the batch in which the frame failed.
+  // The box comes after the batch in which the frame failed, and may come a
+  // turn of the event loop after the recording has stopped: wait for the box
+  // itself, not for the end of the recording.
   QElapsedTimer clock;
   clock.start();
-  while (answer.boxes().isEmpty() && w().movie().recording() && clock.elapsed() < 10000) {
+  while (answer.boxes().isEmpty() && clock.elapsed() < 10000) {
     QApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   if (w().movie().recording()) w().dispatch(cmd::kStopRecording);
