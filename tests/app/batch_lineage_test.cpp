@@ -19,11 +19,12 @@
 #include "behaviour/population.h"
 #include "behaviour/tumbit_setup.h"
 #include "commands/file_commands.h"
-#include "support/started_model.h"
 #include "cycle/cycle.h"
 #include "genetics/colony_setup.h"
 #include "genetics/lineage.h"
 #include "persist/randomize.h"
+#include "support/breeding_flock.h"
+#include "support/started_model.h"
 
 namespace tumbits {
 namespace {
@@ -104,22 +105,7 @@ TEST(BatchLineage, EveryLivingGenomeTracesBackToTheStartAfterFiftyBreedings) {
 TEST(BatchLineage, AFloodOfEventsIsStreamedWhole) {
   auto mp = testing::startedModel(9);
   Model& m = *mp;
-  uint8_t targets[kColonies] = {9, 9, 9};
-  setPopulations(m, targets);
-  for (int i = 0; i < m.world.population; ++i) {
-    Tumbit& t = m.atOrder(i);
-    t.tumbitType = kBoid;
-    setTumbitType(m, t);
-  }
-  for (Colony& c : m.colonies) {
-    c.cyclesBetweenBreeding = 2;
-    c.endogamy = 1;
-    c.exogamy = 1;
-    c.preyRecruitment = 1;
-    c.sex = 4;
-    c.mutating = 4;
-    c.boidHitRadius = 40;
-  }
+  testing::makeBreedingFlock(m, 2);
   const std::string path =
       ::testing::TempDir() + "lineage_flood_" + std::to_string(::getpid()) + ".csv";
   std::string why;

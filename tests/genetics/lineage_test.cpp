@@ -4,6 +4,7 @@
 // nothing.
 
 #include "genetics/lineage.h"
+#include "support/breeding_flock.h"
 
 #include <gtest/gtest.h>
 
@@ -350,21 +351,7 @@ TEST(Lineage, CyclesWithTheRecordOnAllocateNothing) {
   Model& m = *mp;
   // A flock that hits and recruits, and colonies that breed often, so that
   // events pour in during the cycles.
-  uint8_t targets[kColonies] = {9, 9, 9};
-  setPopulations(m, targets);
-  for (int i = 0; i < m.world.population; ++i) {
-    Tumbit& t = m.atOrder(i);
-    t.tumbitType = kBoid;
-    setTumbitType(m, t);
-  }
-  for (Colony& c : m.colonies) {
-    c.cyclesBetweenBreeding = 20;
-    c.exogamy = 1;
-    c.endogamy = 1;
-    c.preyRecruitment = 1;
-    c.mutating = 4;
-    c.boidHitRadius = 40;
-  }
+  testing::makeBreedingFlock(m, 20);
   enableLineage(m, 64, 16);  // small: the ring wraps many times
   const uint64_t before = allocations.load();
   for (int k = 0; k < 400; ++k) runCycle(m);
