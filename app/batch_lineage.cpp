@@ -51,10 +51,9 @@ bool BatchLineage::finish(std::string* why) {
 }
 
 void BatchLineage::printSummary(std::FILE* out) const {
-  static const char* const names[kColonies] = {"green", "red", "blue"};
   for (int c = 0; c < kColonies; ++c) {
     const Colony& col = m_.colonies[c];
-    std::fprintf(out, "lineage colony=%s", names[c]);
+    std::fprintf(out, "lineage colony=%s", kColonyKeys[c]);
     for (int k = 0; k < kLineageOperators; ++k) {
       const auto op = static_cast<LineageOperator>(k);
       std::fprintf(out, " %s=%llu", lineageOperatorName(op),

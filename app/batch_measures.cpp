@@ -47,7 +47,6 @@ void BatchMeasures::record(const Model& m, long cycle, long breedings, const cha
     return;
   }
   ++rows_;
-  static const char* const kNames[kColonies] = {"green", "red", "blue"};
   const std::string key = std::to_string(cycle) + "," + std::to_string(breedings) + "," + at;
   wide_ += key;
   for (int c = 0; c < kColonies; ++c) {
@@ -59,7 +58,7 @@ void BatchMeasures::record(const Model& m, long cycle, long breedings, const cha
                                  : std::to_string(ranked ? ranked[c] : colonyMeanScore(m, col));
     const std::string genomes = std::to_string(distinctGenomes(m, col));
     wide_ += "," + members + "," + mean + "," + genomes;
-    const std::string row = key + "," + kNames[c] + ",";
+    const std::string row = key + "," + kColonyKeys[c] + ",";
     long_ += row + "members," + members + "\n";
     if (!mean.empty()) long_ += row + "mean_score," + mean + "\n";
     long_ += row + "genomes," + genomes + "\n";

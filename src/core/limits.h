@@ -40,5 +40,7 @@ enum BodyIcon : uint8_t { kNoBody = 0, kSingleBody = 1, kBodyTrail = 2 };
 // Colony indices.
 enum ColonyIndex : uint8_t { kGreen = 0, kRed = 1, kBlue = 2 };
 inline constexpr const char* kColonyNames[kColonies] = {"Green", "Red", "Blue"};
+// The same in lower case, as names in files, flags and tables (red.mutating).
+inline constexpr const char* kColonyKeys[kColonies] = {"green", "red", "blue"};
 
 }  // namespace tumbits

@@ -28,7 +28,7 @@ void runCycle(Model& m);
 // runStepWithCa.
 bool runStepWithCa(Model& m);
 inline bool runStep(Model& m) {
-  if (m.world.caMode == 0) [[likely]] {
+  if (m.world.caMode == kCaOff) [[likely]] {
     runCycle(m);
     return true;
   }

@@ -7,8 +7,7 @@ namespace tumbits {
 namespace {
 
 const char* colonyName(uint8_t colony) {
-  static constexpr const char* names[kColonies] = {"green", "red", "blue"};
-  return colony < kColonies ? names[colony] : "none";
+  return colony < kColonies ? kColonyKeys[colony] : "none";
 }
 
 }  // namespace

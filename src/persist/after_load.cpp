@@ -92,10 +92,10 @@ Vector3 headingOf(const Tumbit& t, bool threeD) {
 }
 
 void restartMotion(Model& m, Tumbit& t) {
-  // Where the next trail starts and what the last move and sensing left.
-  t.olderPosition = t.position;
+  // What the last move and sensing left (the next cycle's first step rolls
+  // the remembered places, direction and heading forward from the file's).
+  // A boid pushed from a wall reads the last cycle's candidate.
   t.candidatePosition = t.movePosition;
-  t.previousDirection = t.direction;
   t.neighbourState = 0;
   t.seenColour = 0;
   t.colourClass = 0;
@@ -122,7 +122,6 @@ void restartMotion(Model& m, Tumbit& t) {
   // A flyer's heading and speed, and what the neighbour geometry finds anew
   // each cycle.
   t.velocity = headingOf(t, m.world.threeD != 0);
-  t.previousVelocity = t.velocity;
   t.currentSpeed = 1.0f;
   t.flockCentre = Vector3();
   // A Tumbit's own entry in its rows is never computed (an Owl without a

@@ -325,8 +325,6 @@ const FileField kIndividual[] = {
     traitLine<&Tumbit::state>("state", kU8, kIndividualTraits),
 };
 
-const char* const kColonyKeys[kColonies] = {"green", "red", "blue"};
-
 void replaceAll(std::string& s, std::string_view key, const std::string& with) {
   for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + with.size())) {
     s.replace(at, key.size(), with);
