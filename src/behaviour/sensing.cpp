@@ -128,6 +128,10 @@ void eatQuietly(Model& m, Tumbit& t) {
   eatColour<true>(m, t);
 }
 
+void eatNotOwnQuietly(Model& m, Tumbit& t) {
+  eatOtherColour<true>(m, t, m.colonies[t.colony], t.seenColour);
+}
+
 void headHit(Model& m, Tumbit& t) {
   World& w = m.world;
   const bool three = w.threeD != 0;

@@ -62,6 +62,8 @@ void eatNotOwn(Model& m, Tumbit& t);
 // The same scoring for pixels around the Tumbit: colourClass and position
 // stay as they are, and a head is paid the Other value.
 void eatQuietly(Model& m, Tumbit& t);
+// eatNotOwn's quiet form, for the pixels around the Tumbit.
+void eatNotOwnQuietly(Model& m, Tumbit& t);
 // Records a hit on the first other active Tumbit standing where T stands.
 void headHit(Model& m, Tumbit& t);
 
@@ -147,6 +149,19 @@ inline void eatSeen(Model& m, Tumbit& t, Colour v) {
     return;
   }
   eat(m, t);
+}
+
+// eatQuietly(m, t) for seenColour v, which is not the wall colour (a node
+// square leaves walls alone), with the colony's own colours scored in place.
+inline void eatSeenQuietly(Model& m, Tumbit& t, Colour v) {
+  t.ateTumbit = 0;
+  if (t.colony >= kColonies) return;
+  const unsigned met = ownColoursMet(m, t, v);
+  if (met != 0) {
+    eatOwnColour(m.colonies[t.colony], t, met, true);
+    return;
+  }
+  eatNotOwnQuietly(m, t);
 }
 
 inline void senseFlat(Model& m, Tumbit& t, FlatPlace at) {

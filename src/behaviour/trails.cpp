@@ -169,30 +169,6 @@ void plotTrailPixel(Model& m, int x, int y, Colour colour, Tumbit& t) {
   plotPixel(m, x, y, colour, t, false);
 }
 
-void drawNodeSquare(Model& m, Tumbit& t) {
-  ++m.behaviour.surface.writes;
-  const World& w = m.world;
-  const int n = t.trailNodes;
-  const int cx = t.olderPosition.x;
-  const int cy = t.olderPosition.y;
-  auto visit = [&](int x, int y) {
-    x = wrapOnce(x, w.worldWidth);
-    y = wrapOnce(y, w.worldHeight);
-    t.seenColour = readPixel(m, x, y);
-    if (t.seenColour == w.wallColour) return;
-    eatQuietly(m, t);
-    plotTrailPixel(m, x, y, mixOr(t, t.ateTumbit, t.nodeColour), t);
-  };
-  for (int x = cx - n; x <= cx + n; ++x) {
-    visit(x, cy - n);
-    visit(x, cy + n);
-  }
-  for (int y = cy - n + 1; y <= cy + n - 1; ++y) {
-    visit(cx - n, y);
-    visit(cx + n, y);
-  }
-}
-
 namespace {
 
 // The surface as a line sees it: copied out of the model, so that it stays
@@ -208,10 +184,161 @@ struct Canvas {
   }
 };
 
-// One pixel of a thin line; `plain` is surfaceOnly(m, t). The start is drawn
-// but not eaten; a wall stops the rest of the line.
-[[gnu::always_inline]] inline void linePixel(Model& m, const Canvas& c, int x, int y, Colour colour,
-                                             Tumbit& t, bool& firstPixel, bool plain) {
+Canvas canvasOf(Model& m) {
+  WorldSurface& s = m.behaviour.surface;
+  return Canvas{s.pixels.data(), static_cast<unsigned>(s.width), static_cast<unsigned>(s.height)};
+}
+
+// Where the pixels of one node square and line go while no window shows
+// pixels as they are drawn. Surface: a permanent trail and no CA
+// (surfaceOnly). SurfaceCa: a permanent trail whose pixels also go to the
+// CA's cells. Ring, RingCa: a limited trail, its ring kept in registers for
+// the whole drawing (RingPen), without and with the CA. Full: a window
+// showing pixels, through plotPixel.
+enum class Pen : uint8_t { Surface, SurfaceCa, Ring, RingCa, Full };
+
+constexpr bool intoRing(Pen kind) {
+  return kind == Pen::Ring || kind == Pen::RingCa;
+}
+constexpr bool intoCa(Pen kind) {
+  return kind == Pen::SurfaceCa || kind == Pen::RingCa;
+}
+
+// A colony's ring while one Tumbit draws into it, where nothing but the
+// surface and the ring is touched: the same entries, erasures and body
+// marks as plotIntoRing, pixel by pixel in the same order, with its place,
+// its wrap and the pending body mark held here and written back by finish.
+struct RingPen {
+  TrailEntry* ring = nullptr;
+  int colony = 0;
+  int length = 1;
+  int index = 0;
+  uint8_t full = 0;
+  uint8_t mark = 0;
+  Colour background = 0;
+  uint64_t erased = 0;
+
+  void start(Model& m, int c) {
+    const World& w = m.world;
+    ring = m.behaviour.trailRings[c];
+    colony = c;
+    length = trailRingLength(m, c);
+    index = w.trailRingIndex[c];
+    full = w.trailRingFull[c];
+    mark = w.bodyMarkPending;
+    background = w.backgroundColour;
+  }
+
+  void finish(Model& m) const {
+    World& w = m.world;
+    w.trailRingIndex[colony] = static_cast<uint16_t>(index);
+    w.trailRingFull[colony] = full;
+    w.bodyMarkPending = mark;
+    m.behaviour.surface.writes += erased;
+  }
+
+  // plotPixel's limited case for the pixel at (x, y), `pixel` its place on
+  // the surface; whether it wrote it.
+  [[gnu::always_inline]] bool plot(Model& m, const Canvas& c, Colour* pixel, int x, int y,
+                                   Colour colour) {
+    if (*pixel == colour && !mark) return false;
+    if (index >= length) {
+      index = 0;
+      full = 1;
+    }
+    TrailEntry& e = ring[index];
+    if (full) {
+      const int ex = e.x;
+      const int ey = e.y & ~kBodyMarkBit;
+      if (Colour* old = c.at(ex, ey)) {
+        *old = background;
+        ++erased;
+      }
+      if (e.y & kBodyMarkBit) repaintBodyArea(m, ex, ey);
+    }
+    e.x = static_cast<uint16_t>(x);
+    e.y = static_cast<uint16_t>(y | (mark ? kBodyMarkBit : 0));
+    mark = 0;
+    if (++index >= length) {
+      index = 0;
+      full = 1;
+    }
+    *pixel = colour;
+    return true;
+  }
+};
+
+// A pixel of a node square or line in its pen colour, (x, y) inside the
+// surface or not (`pixel` null then).
+template <Pen kind>
+[[gnu::always_inline]] inline void putTrailPixel(Model& m, const Canvas& c, RingPen& ring,
+                                                 Colour* pixel, int x, int y, Colour colour,
+                                                 Tumbit& t) {
+  if constexpr (kind == Pen::Full) {
+    plotPixel(m, x, y, colour, t, false);
+  } else if (pixel != nullptr) {
+    if constexpr (kind == Pen::Surface) {
+      *pixel = colour;
+    } else if constexpr (kind == Pen::SurfaceCa) {
+      if (*pixel == colour && !m.world.bodyMarkPending) return;
+      *pixel = colour;
+      writeFromTumbit(m, x, y, t.penColour);
+    } else if (ring.plot(m, c, pixel, x, y, colour) && intoCa(kind)) {
+      writeFromTumbit(m, x, y, t.penColour);
+    }
+  }
+}
+
+// The node square of drawNodeSquare. Every pixel drawn counts as a write
+// of the surface, as plotTrailPixel counts it.
+template <Pen kind>
+[[gnu::always_inline]] inline void nodeSquare(Model& m, Tumbit& t, const Canvas& c,
+                                              RingPen& ring) {
+  const World& w = m.world;
+  // Kept in registers: eating writes the model, which could alias them.
+  const int width = w.worldWidth;
+  const int height = w.worldHeight;
+  const Colour wall = w.wallColour;
+  const int n = t.trailNodes;
+  const int cx = t.olderPosition.x;
+  const int cy = t.olderPosition.y;
+  uint64_t drawn = 1;
+  auto visit = [&](int x, int y) __attribute__((always_inline)) {
+    x = wrapOnce(x, width);
+    y = wrapOnce(y, height);
+    Colour* pixel = c.at(x, y);
+    const Colour v = pixel != nullptr ? *pixel : kInvalidColour;
+    t.seenColour = v;
+    if (v == wall) return;
+    eatSeenQuietly(m, t, v);
+    ++drawn;
+    putTrailPixel<kind>(m, c, ring, pixel, x, y, mixOr(t, t.ateTumbit, t.nodeColour), t);
+  };
+  for (int x = cx - n; x <= cx + n; ++x) {
+    visit(x, cy - n);
+    visit(x, cy + n);
+  }
+  for (int y = cy - n + 1; y <= cy + n - 1; ++y) {
+    visit(cx - n, y);
+    visit(cx + n, y);
+  }
+  m.behaviour.surface.writes += drawn;
+}
+
+}  // namespace
+
+void drawNodeSquare(Model& m, Tumbit& t) {
+  RingPen unused;
+  nodeSquare<Pen::Full>(m, t, canvasOf(m), unused);
+}
+
+namespace {
+
+// One pixel of a thin line. The start is drawn but not eaten; a wall stops
+// the rest of the line.
+template <Pen kind>
+[[gnu::always_inline]] inline void linePixel(Model& m, const Canvas& c, RingPen& ring, int x, int y,
+                                             Colour colour, Tumbit& t, bool& firstPixel) {
   if (t.colourClass == kClassWall) return;
   Colour* pixel = c.at(x, y);
   Colour v = pixel != nullptr ? *pixel : kInvalidColour;
@@ -231,18 +358,18 @@ struct Canvas {
     eatSeen(m, t, v);
     pen = mixOr(t, t.ateTumbit, colour);
   }
-  if (!plain) {
-    plotPixel(m, x, y, pen, t, false);
-  } else if (pixel != nullptr) {
-    *pixel = pen;
-  }
+  putTrailPixel<kind>(m, c, ring, pixel, x, y, pen, t);
 }
 
 // Node squares and lines; without lines the dot trail follows as well.
-[[gnu::noinline]] void drawMarkedTrail(Model& m, Tumbit& t, bool plain) {
+template <Pen kind>
+void drawMarked(Model& m, Tumbit& t) {
   World& w = m.world;
+  const Canvas canvas = canvasOf(m);
+  RingPen ring;
+  if constexpr (intoRing(kind)) ring.start(m, t.colony < kColonies ? t.colony : 0);
   if (t.trailNodes > 0) {
-    drawNodeSquare(m, t);
+    nodeSquare<kind>(m, t, canvas, ring);
     t.nodeColour = penRgb(m, t);
     t.trailColour = t.penColour;
   }
@@ -252,19 +379,40 @@ struct Canvas {
     // A move that wrapped around the world draws no line.
     if (std::abs(a.x - b.x) <= w.halfWidth && std::abs(a.y - b.y) <= w.halfHeight) {
       const Colour colour = penRgb(m, t);
-      WorldSurface& s = m.behaviour.surface;
-      const Canvas canvas{s.pixels.data(), static_cast<unsigned>(s.width),
-                          static_cast<unsigned>(s.height)};
       bool firstPixel = true;
       walkLine2d(
           a.x, a.y, b.x, b.y, [&](int x, int y) __attribute__((always_inline)) {
-            linePixel(m, canvas, x, y, colour, t, firstPixel, plain);
+            linePixel<kind>(m, canvas, ring, x, y, colour, t, firstPixel);
           });
     }
+  } else {
+    const int x = t.movePosition.x;
+    const int y = t.movePosition.y;
+    putTrailPixel<kind>(m, canvas, ring, canvas.at(x, y), x, y, mixOr(t, t.lastAte, penRgb(m, t)),
+                        t);
+    t.lastAte = t.ateTumbit;
+  }
+  if constexpr (intoRing(kind)) ring.finish(m);
+}
+
+// `plain` is surfaceOnly(m, t).
+[[gnu::noinline]] void drawMarkedTrail(Model& m, Tumbit& t, bool plain) {
+  if (plain) {
+    drawMarked<Pen::Surface>(m, t);
     return;
   }
-  plotPixel(m, t.movePosition.x, t.movePosition.y, mixOr(t, t.lastAte, penRgb(m, t)), t, plain);
-  t.lastAte = t.ateTumbit;
+  const World& w = m.world;
+  if (windowShowsPixels(m)) {
+    drawMarked<Pen::Full>(m, t);
+    return;
+  }
+  const bool ca = w.caMode == kCaWithTumbits;
+  if (w.trailLimited[t.colony < kColonies ? t.colony : 0]) {
+    ca ? drawMarked<Pen::RingCa>(m, t) : drawMarked<Pen::Ring>(m, t);
+  } else {
+    // Not plain, so the CA takes the pixels.
+    drawMarked<Pen::SurfaceCa>(m, t);
+  }
 }
 
 // The flat-world halves of drawTrail and drawHead, inlined into drawTumbit.
