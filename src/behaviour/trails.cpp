@@ -292,8 +292,7 @@ template <Pen kind>
 // The node square of drawNodeSquare. Every pixel drawn counts as a write
 // of the surface, as plotTrailPixel counts it.
 template <Pen kind>
-[[gnu::always_inline]] inline void nodeSquare(Model& m, Tumbit& t, const Canvas& c,
-                                              RingPen& ring) {
+[[gnu::always_inline]] inline void nodeSquare(Model& m, Tumbit& t, const Canvas& c, RingPen& ring) {
   const World& w = m.world;
   // Kept in registers: eating writes the model, which could alias them.
   const int width = w.worldWidth;

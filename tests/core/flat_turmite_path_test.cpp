@@ -24,120 +24,16 @@
 #include "core/model.h"
 #include "cycle/cycle.h"
 #include "genetics/colony_setup.h"
+#include "support/model_hash.h"
 #include "support/recording_platform.h"
 #include "support/started_model.h"
 
 namespace tumbits {
 namespace {
 
-// The program's FNV-1a over values taken one by one (no padding, no
-// pointers), with the model's small records and arrays spelled out.
-class Hash {
- public:
-  template <typename T>
-  void operator()(const T& v) {
-    h_.value(v);
-  }
-  template <typename T, size_t N>
-  void operator()(const T (&a)[N]) {
-    for (const T& v : a) (*this)(v);
-  }
-  void operator()(const Point3& p) {
-    (*this)(p.x);
-    (*this)(p.y);
-    (*this)(p.z);
-  }
-  void operator()(const Vector3& v) {
-    (*this)(v.x);
-    (*this)(v.y);
-    (*this)(v.z);
-  }
-  uint64_t digest() const { return h_.digest(); }
-
- private:
-  Fnv1a64 h_;
-};
-
-// Everything a cycle can change, in parts so that a failure says where.
-struct ModelHash {
-  uint64_t world = 0;
-  uint64_t tumbits = 0;
-  uint64_t blocks = 0;
-  uint64_t surface = 0;
-  friend bool operator==(const ModelHash&, const ModelHash&) = default;
-};
-
-int slotOf(const Tumbit* t) {
-  return t == nullptr ? -1 : t->slot;
-}
-
-ModelHash hashModel(const Model& m) {
-  ModelHash r;
-  const World& w = m.world;
-  Hash h;
-  h(w.population), h(w.order), h(w.selectedTumbit), h(w.anyBoidLike), h(w.seed);
-  h(w.breedingCounters), h(w.hitMatrix), h(w.hitRows), h(w.hitPending), h(w.recruitPending);
-  h(w.scoresChanged), h(w.trailLimited), h(w.trailPixels), h(w.trailRingIndex);
-  h(w.trailRingFull), h(w.isolated), h(w.foodCount), h(w.poisonCount), h(w.foodPatchX);
-  h(w.foodPatchY), h(w.foodPatchHalfWidth), h(w.foodPatchHalfHeight), h(w.poisonPatchX);
-  h(w.poisonPatchY), h(w.poisonPatchHalfWidth), h(w.poisonPatchHalfHeight);
-  h(w.bodyMarkPending), h(w.caStepCounter), h(w.wallLow), h(w.wallHigh);
-  for (const Colony& c : m.colonies) {
-    h(c.memberCount), h(c.members), h(c.averageScore), h(c.previousAverageScore);
-    h(c.fitnessSum), h(c.breedingOn), h(c.cyclesBetweenBreeding);
-  }
-  h(m.rng.state()), h(m.rng.counter());
-  r.world = h.digest();
-
-  Hash t;
-  for (const Tumbit& x : m.tumbits) {
-    t(x.bodyIcon), t(x.trailNodes), t(x.trailLines), t(x.speed), t(x.tumbitType);
-    t(x.windrose), t(x.iq), t(x.slot), t(x.iconIndex), t(x.colony), t(x.otherColonyA);
-    t(x.otherColonyB), t(x.orderIndex), t(x.direction), t(x.state), t(x.neighbourState);
-    t(x.seenColour), t(x.colourClass), t(x.neighbourClass), t(x.penColour), t(x.ateTumbit);
-    t(x.position), t(x.score), t(x.previousDirection), t(x.movePosition), t(x.olderPosition);
-    t(x.candidatePosition), t(x.lastScore), t(x.lastAte), t(x.trailColour), t(x.bodyIconShown);
-    t(x.bodyShown), t(x.nodeColour), t(x.mixColourA), t(x.mixColourB), t(x.fitness);
-    t(x.mutationCarry), t(x.motionAnchor), t(x.motionSlack), t(x.entropy), t(x.lastEntropy);
-    t(x.velocity), t(x.flockCentre), t(x.currentSpeed), t(slotOf(x.nearest));
-    t(slotOf(x.secondNearest)), t(x.nearestDistance), t(x.secondDistance);
-    t(x.previousVelocity), t(x.boidLike), t(x.directionCount), t(x.tracksSecondNeighbour);
-    t(x.wallMargin), t(x.flockDistance), t(x.maxSpeedFactor), t(x.viewCosine);
-    t(x.alignWeight), t(x.centreWeight), t(x.chaseWeight), t(x.fleeWeight), t(x.wallPush);
-    t(x.speedChange), t(x.genomeLength), t(x.boidGeneEnd);
-  }
-  r.tumbits = t.digest();
-
-  Hash b;
-  for (const SlotBlocks& k : m.blocks) {
-    b(k.penTable), b(k.turnTable), b(k.nextStateTable), b(k.preyRange), b(k.predatorRange);
-    b(k.genome), b(k.turnHistogram);
-  }
-  r.blocks = b.digest();
-
-  Hash s;
-  for (uint32_t p : m.behaviour.surface.pixels) s(p);
-  // A ring's entries past its write position were never written since the
-  // last clear, unless it has wrapped.
-  for (int c = 0; c < kColonies; ++c) {
-    const int used = w.trailRingFull[c] ? kTrailRingEntries : w.trailRingIndex[c];
-    for (int k = 0; k < used; ++k) {
-      const TrailEntry& e = m.behaviour.trailRings[c][k];
-      s(e.x), s(e.y);
-    }
-  }
-  r.surface = s.digest();
-  return r;
-}
-
-std::string describe(const ModelHash& h) {
-  char text[120];
-  std::snprintf(text, sizeof text,
-                "world %016" PRIX64 " tumbits %016" PRIX64 " blocks %016" PRIX64
-                " surface %016" PRIX64,
-                h.world, h.tumbits, h.blocks, h.surface);
-  return text;
-}
+using testing::describe;
+using testing::hashModel;
+using testing::ModelHash;
 
 // The same turmite step, reached through the reference rather than inlined.
 void plainTurmiteStep2d(Model& m, Tumbit& t) {
