@@ -65,4 +65,18 @@ int ctrlKeyCommand(Model& m, CtrlKeySettings& s, char letter) {
   }
 }
 
+bool ctrlKeyChangesWorld(const Model& m, char letter) {
+  switch (letter) {
+    case 'B':
+    case 'L':
+    case 'N':
+    case 'T':
+      return true;
+    case 'O':
+      return m.world.threeD != 0;
+    default:
+      return false;
+  }
+}
+
 }  // namespace tumbits

@@ -24,4 +24,11 @@ struct CtrlKeySettings {
 // Ctrl+G and Ctrl+V their Randomize commands, Ctrl+Z Clear Screen.
 int ctrlKeyCommand(Model& m, CtrlKeySettings& s, char letter);
 
+// Whether the key itself changes the world wholesale: every active Tumbit's
+// body, nodes, lines or type at once (B, N, L, T), or in 3D the stereo view
+// with its walls and a cleared screen (O). Edit, Undo keeps a copy of the
+// model before such a key; the keys that hand over to a command leave that
+// to the command.
+bool ctrlKeyChangesWorld(const Model& m, char letter);
+
 }  // namespace tumbits

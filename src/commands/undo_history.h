@@ -1,7 +1,8 @@
 #pragma once
 // Edit, Undo: copies of the model taken before a command that changes the
-// world wholesale (a roll, Clear Screen, a load, a dialog's DO IT, Zap,
-// Copy), restored in reverse order. The model's blocks have fixed sizes, so
+// world wholesale (a roll, Clear Screen, Line Up Tumbits, a load, a dialog's
+// DO IT, Zap, Copy, the Ctrl keys that change every Tumbit or the stereo
+// view at once), restored in reverse order. The model's blocks have fixed sizes, so
 // a copy is a copy: the storage of every level is made once, when the
 // history is made, and taking or restoring one allocates nothing.
 //

@@ -271,6 +271,7 @@ bool undoable(int id) {
     case cmd::kRandomizeGenes:
     case cmd::kRandomizePositions:
     case cmd::kClearScreen:
+    case cmd::kLineUpTumbits:
     case cmd::kOpenExperiment:
     case cmd::kOpenParams:
     case cmd::kOpenIndividual:

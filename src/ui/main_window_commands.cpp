@@ -279,7 +279,9 @@ void MainWindow::ctrlKey(int key) {
     dispatch(cmd::kUndo);
     return;
   }
-  const int then = ctrlKeyCommand(m_, keys_, static_cast<char>('A' + (key - Qt::Key_A)));
+  const char letter = static_cast<char>('A' + (key - Qt::Key_A));
+  if (ctrlKeyChangesWorld(m_, letter)) rememberForUndo();
+  const int then = ctrlKeyCommand(m_, keys_, letter);
   if (then != 0) dispatch(then);
 }
 

@@ -132,6 +132,39 @@ TEST_F(UndoTest, EveryUndoableCommandIsTakenBackWhole) {
   roundTrip("Copy", [&] { QTest::mouseClick(w().view().canvas(), Qt::RightButton, {}, at); });
 }
 
+TEST_F(UndoTest, TheKeysThatChangeEveryTumbitAtOnceAreTakenBack) {
+  auto ctrl = [&](Qt::Key key) {
+    QTest::keyClick(&w(), Qt::Key_Control);
+    QTest::keyClick(&w(), key);
+  };
+  // The first press of each key gives every Tumbit the setting it starts
+  // with; the second changes them all.
+  for (Qt::Key key : {Qt::Key_B, Qt::Key_L, Qt::Key_N, Qt::Key_T}) {
+    ctrl(key);
+    const std::string what = std::string("Ctrl+") + static_cast<char>('A' + (key - Qt::Key_A));
+    roundTrip(what.c_str(), [&] { ctrl(key); });
+  }
+  // Line Up Tumbits moves every Tumbit, as the positions roll does.
+  roundTrip("Line Up Tumbits", [&] { w().dispatch(cmd::kLineUpTumbits); });
+
+  // The stereo view exists only in 3D; turning it on walls the world in.
+  modalDoIt(cmd::kWorldDialog, [](QWidget* d) { testing::press(d, 118); });
+  ASSERT_EQ(m().world.threeD, 1);
+  ASSERT_EQ(m().world.wrapped, 1);
+  for (int i = 0; i < 50; ++i) runCycle(m());
+  roundTrip("stereo on", [&] { ctrl(Qt::Key_O); });
+  EXPECT_EQ(m().world.stereoView, 0);
+  EXPECT_EQ(m().world.wrapped, 1);
+
+  // Keys that change no world take no level: sound, and stereo in 2D.
+  modalDoIt(cmd::kWorldDialog, [](QWidget* d) { testing::press(d, 117); });
+  ASSERT_EQ(m().world.threeD, 0);
+  const int depth = w().undoHistory().depth();
+  ctrl(Qt::Key_S);
+  ctrl(Qt::Key_O);
+  EXPECT_EQ(w().undoHistory().depth(), depth);
+}
+
 TEST_F(UndoTest, SeveralLevelsComeBackInTurnAndTheOldestGoes) {
   std::vector<std::string> states{experiment()};
   for (int i = 0; i < UndoHistory::kDefaultLevels + 2; ++i) {
