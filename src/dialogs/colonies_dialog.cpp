@@ -94,6 +94,10 @@ ColoniesDialog::ColoniesDialog(Model& m, QWidget* parent)
   for (int i = 0; i < 7; ++i) {
     zapBoxes_[i] = numbered(new QCheckBox(QString::fromLatin1(kZapBoxes[i].text)), kZapBoxes[i].id);
     zapLayout->addWidget(zapBoxes_[i]);
+    if (i > 0) {
+      zapBoxes_[i]->setToolTip(QStringLiteral("A zap re-rolls the %1")
+                                   .arg(QString::fromLatin1(kZapBoxes[i].text).toLower()));
+    }
     if (i == 0) {
       // The first box's text goes on over a second line.
       auto* more = new QLabel(QStringLiteral("Boid Genes"));

@@ -8,7 +8,9 @@ class QWidget;
 namespace tumbits {
 
 // Gives a tip to every group box, "-" and "+" button, DO IT and EXIT
-// button under `dialog` that has none yet.
+// button under `dialog` that has none yet, then to every other button, list,
+// slider, number box and text field: its own where it names one thing, else
+// what its group sets.
 void explainControls(QWidget* dialog);
 
 }  // namespace tumbits

@@ -92,6 +92,8 @@ GraphDialog::GraphDialog(Model& m, QWidget* parent)
   grid->setColumnStretch(1, 1);
   resize(700, 400);
 
+  horizontal_->setToolTip(QStringLiteral("Scrolls the plot along the rankings"));
+  vertical_->setToolTip(QStringLiteral("Zooms the score axis in (up) or out (down)"));
   horizontal_->setSingleStep(50);
   horizontal_->setPageStep(200);
   vertical_->setRange(1, 640);

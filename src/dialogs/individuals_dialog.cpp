@@ -41,6 +41,8 @@ IndividualsDialog::IndividualsDialog(Model& m, QWidget* parent)
     parameterRadios_[i] = numbered(new QRadioButton(QString::fromLatin1(kParameterNames[i])),
                                    kIndividualsParameterIds[i]);
     parameterGroup->addButton(parameterRadios_[i], kIndividualsParameterIds[i]);
+    parameterRadios_[i]->setToolTip(QStringLiteral("DO IT sets the %1 of the Tumbits in scope")
+                                        .arg(QString::fromLatin1(kParameterNames[i]).toLower()));
     grid->addWidget(parameterRadios_[i], i, 0);
   }
   connect(parameterGroup, &QButtonGroup::idClicked, this, [this](int id) {
@@ -64,6 +66,8 @@ IndividualsDialog::IndividualsDialog(Model& m, QWidget* parent)
                             {typeList_, kType, &IndividualCopy::tumbitType},
                             {windroseList_, kWindrose, &IndividualCopy::windrose}};
   for (const ListRow& l : lists) {
+    l.box->setToolTip(QStringLiteral("The %1 DO IT gives; choosing one also chooses its parameter")
+                          .arg(QString::fromLatin1(kParameterNames[l.row]).toLower()));
     l.box->setMinimumContentsLength(16);
     l.box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     grid->addWidget(l.box, l.row, 1, 1, 3);
@@ -125,6 +129,10 @@ IndividualsDialog::IndividualsDialog(Model& m, QWidget* parent)
     scopeLayout->addWidget(scopeRadios_[i]);
   }
   scopeRadios_[0]->setText(QStringLiteral("All Tumbits"));
+  scopeRadios_[0]->setToolTip(QStringLiteral("DO IT changes every Tumbit"));
+  scopeRadios_[1]->setToolTip(
+      QStringLiteral("DO IT changes the members of the picked one's colony"));
+  scopeRadios_[2]->setToolTip(QStringLiteral("DO IT changes the picked Tumbit alone"));
   scopeLayout->addStretch(1);
   connect(scopeGroup, &QButtonGroup::idClicked, this, &IndividualsDialog::scopeClicked);
 

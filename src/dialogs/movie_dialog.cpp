@@ -29,6 +29,7 @@ MovieDialog::MovieDialog(const MovieRequest& start, QWidget* parent) : QDialog(p
   path_->setMinimumWidth(320);
   path_->setToolTip("The MP4 file the movie is written to; it appears once the recording stops");
   auto* browse = new QPushButton("&Browse...", this);
+  browse->setToolTip("Choose the MP4 file in a file dialog");
   connect(browse, &QPushButton::clicked, this, &MovieDialog::browse);
   auto* row = new QHBoxLayout;
   row->addWidget(path_);
@@ -54,6 +55,9 @@ MovieDialog::MovieDialog(const MovieRequest& start, QWidget* parent) : QDialog(p
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText("&Record");
+  buttons->button(QDialogButtonBox::Ok)
+      ->setToolTip("Start recording; File, Stop Recording ends the movie");
+  buttons->button(QDialogButtonBox::Cancel)->setToolTip("Close the dialog and record nothing");
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   form->addRow(buttons);

@@ -1,7 +1,11 @@
-// Every control of every dialog has a tip, its own or its group's.
+// Every control of every dialog carries a tip of its own (a group's tip is
+// not shown over a control that a style draws without passing hover on).
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -13,31 +17,31 @@
 #include "dialogs/gene_viewer_dialog.h"
 #include "dialogs/graph_dialog.h"
 #include "dialogs/individuals_dialog.h"
-#include "dialogs/scorebox_dialog.h"
+#include "dialogs/movie_dialog.h"
 #include "dialogs/world_dialog.h"
 
 namespace tumbits {
 namespace {
 
-// The tip a user sees over w: its own, else the nearest ancestor's.
-QString shownTip(const QWidget* w, const QWidget* top) {
-  for (; w != nullptr; w = w->parentWidget()) {
-    if (!w->toolTip().isEmpty()) return w->toolTip();
-    if (w == top) break;
-  }
-  return {};
+bool isControl(const QWidget* c) {
+  // The parts Qt builds inside a control (a number box's text field) show
+  // the control's tip.
+  if (c->objectName().startsWith(QLatin1String("qt_"))) return false;
+  return qobject_cast<const QAbstractButton*>(c) || qobject_cast<const QComboBox*>(c) ||
+         qobject_cast<const QAbstractSlider*>(c) || qobject_cast<const QAbstractSpinBox*>(c) ||
+         qobject_cast<const QLineEdit*>(c);
 }
 
-void expectEveryControlExplained(QWidget* dialog, const char* name) {
+void expectEveryControlExplained(QWidget* dialog, const char* name, int atLeast = 2) {
   int controls = 0;
   for (const QWidget* c : dialog->findChildren<QWidget*>()) {
-    if (!qobject_cast<const QAbstractButton*>(c) && !qobject_cast<const QComboBox*>(c)) continue;
+    if (!isControl(c)) continue;
     ++controls;
-    EXPECT_FALSE(shownTip(c, dialog).isEmpty())
-        << name << ": " << c->objectName().toStdString() << " \""
-        << c->property("text").toString().toStdString() << "\"";
+    EXPECT_FALSE(c->toolTip().isEmpty())
+        << name << ": " << c->metaObject()->className() << " " << c->objectName().toStdString()
+        << " \"" << c->property("text").toString().toStdString() << "\"";
   }
-  EXPECT_GT(controls, 1) << name;
+  EXPECT_GE(controls, atLeast) << name;
 }
 
 TEST(ControlTips, EveryDialogExplainsEveryControl) {
@@ -61,6 +65,14 @@ TEST(ControlTips, EveryDialogExplainsEveryControl) {
   {
     GeneViewerDialog d(*m, nullptr);
     expectEveryControlExplained(&d, "Gene Viewer");
+  }
+  {
+    GraphDialog d(*m, nullptr);
+    expectEveryControlExplained(&d, "Graph", 1);
+  }
+  {
+    MovieDialog d(defaultMovieRequest(), nullptr);
+    expectEveryControlExplained(&d, "Record Movie");
   }
 }
 

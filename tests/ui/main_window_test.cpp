@@ -3,13 +3,17 @@
 #include "ui/main_window.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -199,6 +203,32 @@ TEST_F(MainWindowTest, ExclusiveChoicesAreRadioItemsThatFollowTheProgram) {
   EXPECT_EQ(w().currentTool(), cmd::kToolLens);
   EXPECT_TRUE(menu.isChecked(cmd::kToolLens));
   EXPECT_FALSE(menu.isChecked(cmd::kToolZap));
+}
+
+TEST_F(MainWindowTest, EveryControlOfEveryOpenWindowCarriesItsOwnTip) {
+  for (int id :
+       {cmd::kEcologyDialog, cmd::kColoniesDialog, cmd::kIndividualsDialog, cmd::kGeneViewer,
+        cmd::kScorebox, cmd::kGraph, cmd::kSound, cmd::kLineage, cmd::kColourKey}) {
+    w().dispatch(id);
+  }
+  QApplication::processEvents();
+  int controls = 0;
+  for (const QWidget* c : QApplication::allWidgets()) {
+    if (!c->isVisible() || c->objectName().startsWith(QLatin1String("qt_"))) continue;
+    if (!qobject_cast<const QAbstractButton*>(c) && !qobject_cast<const QComboBox*>(c) &&
+        !qobject_cast<const QAbstractSlider*>(c) && !qobject_cast<const QAbstractSpinBox*>(c) &&
+        !qobject_cast<const QLineEdit*>(c)) {
+      continue;
+    }
+    // The view's own scroll bars belong to the world, not to a tool.
+    if (c->window() == &w() && qobject_cast<const QScrollBar*>(c)) continue;
+    ++controls;
+    EXPECT_FALSE(c->toolTip().isEmpty())
+        << c->window()->windowTitle().toStdString() << ": " << c->metaObject()->className() << " "
+        << c->objectName().toStdString() << " \"" << c->property("text").toString().toStdString()
+        << "\"";
+  }
+  EXPECT_GT(controls, 100);
 }
 
 TEST_F(MainWindowTest, EveryItemHasATipAndEveryKeyIsShownByItsItem) {

@@ -35,5 +35,21 @@ TEST(SoundDialog, ChecksFlagsAndWritesProfile) {
   EXPECT_EQ(engine.soundName(4), "/tmp/wall.wav");
 }
 
+TEST(SoundDialog, EveryButtonCarriesItsOwnTip) {
+  Model m;
+  SoundEngine engine;
+  SoundDialog d(
+      m, engine, nullptr, [](const QString&, const QString&) {}, [] { return QString(); });
+  const auto buttons = d.findChildren<QAbstractButton*>();
+  ASSERT_GE(buttons.size(), 14);  // eight events, Load, six flags, DONE!
+  for (const QAbstractButton* b : buttons) {
+    EXPECT_FALSE(b->toolTip().isEmpty())
+        << b->objectName().toStdString() << " \"" << b->text().toStdString() << "\"";
+  }
+  // A flag's tip says what it does, not only what its group is.
+  EXPECT_NE(d.findChild<QAbstractButton*>("113")->toolTip(),
+            d.findChild<QAbstractButton*>("114")->toolTip());
+}
+
 }  // namespace
 }  // namespace tumbits
