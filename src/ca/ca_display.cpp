@@ -216,40 +216,140 @@ __attribute__((target("ssse3"))) void drawRegionShuffled(const CellRegion& g) {
   }
 }
 
-// With AVX-512 a run of 16 cells below 32 is one two-register permute of
-// the table's first 32 entries, and the pixels it changes one compare; and
-// 64 cells as they were are passed over with one compare.
-__attribute__((target("avx512f,avx512bw"))) void drawRegionWide(const CellRegion& g) {
-  const __m512i low = _mm512_loadu_si512(g.table);
-  const __m512i high = _mm512_loadu_si512(g.table + 16);
-  const __m512i limit = _mm512_set1_epi32(31);
+// Cells a row is compared in at most: 64 runs, the bits of one word.
+constexpr int kSegment = 64 * kRun;
+
+// Which runs of n <= kSegment cells differ from the cells drawn last, as
+// the low bits of a word; and the largest cell kept in `largest`. Each 64
+// cells give a bit per 8 by one compare; the bit pairs of eight such
+// blocks become the bits of 32 runs. Bytes past n are zero on both sides,
+// so they compare equal.
+__attribute__((target("avx512f,avx512bw,bmi2"), always_inline)) inline uint64_t changedRuns(
+    const uint8_t* cells, const uint8_t* known, int n, bool reuse, __m512i& largest) {
   constexpr int kBlock = 4 * kRun;
+  constexpr uint64_t kPairs = 0x5555555555555555u;
+  uint64_t eights[2] = {0, 0};
+  int x = 0;
+  for (; x + kBlock <= n; x += kBlock) {
+    const __m512i now = _mm512_loadu_si512(cells + x);
+    largest = _mm512_max_epu8(largest, now);
+    const __mmask8 m =
+        reuse ? _mm512_cmpneq_epi64_mask(now, _mm512_loadu_si512(known + x)) : __mmask8{0xFF};
+    eights[x / (8 * kBlock)] |= uint64_t{m} << (x / 8 % 64);
+  }
+  if (x < n) {
+    const __mmask64 in = (__mmask64{1} << (n - x)) - 1;
+    const __m512i now = _mm512_maskz_loadu_epi8(in, cells + x);
+    largest = _mm512_max_epu8(largest, now);
+    const __mmask8 m = reuse ? _mm512_cmpneq_epi64_mask(now, _mm512_maskz_loadu_epi8(in, known + x))
+                             : __mmask8{0xFF};
+    eights[x / (8 * kBlock)] |= uint64_t{m} << (x / 8 % 64);
+  }
+  const uint64_t runs = _pext_u64(eights[0] | (eights[0] >> 1), kPairs) |
+                        (_pext_u64(eights[1] | (eights[1] >> 1), kPairs) << 32);
+  // Runs past n (the last 8 cells' bit pair may be half outside) are cut.
+  const int count = (n + kRun - 1) / kRun;
+  return count == 64 ? runs : runs & ((uint64_t{1} << count) - 1);
+}
+
+// One run of 16 cells below 32 through the table's first 32 entries with
+// one two-register permute, and the cells noted as drawn.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void drawSmallRunWide(
+    __m512i low, __m512i high, const uint8_t* from, uint8_t* known, uint32_t* line) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(known), v);
+  _mm512_storeu_si512(line,
+                      _mm512_permutex2var_epi32(low, _mm512_maskz_cvtepu8_epi32(0xFFFF, v), high));
+}
+
+// Any run with a cell of 32 or more, one lookup a cell.
+inline void drawRunPlain(const uint32_t* table, const uint8_t* from, uint8_t* known, uint32_t* line,
+                         int n) {
+  std::memcpy(known, from, static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) line[i] = table[from[i]];
+}
+
+// With AVX-512, 64 runs at a time: first, without a branch on what it
+// finds, which of them differ from what was drawn (changedRuns); then only
+// those, each in one permute and one store, while their cells are still at
+// hand. Whatever the share of changed runs (a tenth for settled Life, a
+// third for Brain), no branch guesses at a run and no unchanged run is
+// touched. Where the region's rows follow each other in the grid and hold
+// whole runs (the grid no wider than the surface, its width a multiple of
+// 16: 240 x 240 and most others) the cells are taken as one array, so that
+// a compare never stops at the end of a row; otherwise 4, 2 or 1 rows make
+// the 64 runs. A group of runs with a cell of 32 or more (only Rug,
+// Zhabotinsky, Melt and Ranch make them) looks such runs up cell by cell.
+__attribute__((target("avx512f,avx512bw,bmi2"))) void drawRegionWide(const CellRegion& g) {
   const int n = g.w;
-  for (int r = g.height - g.h; r < g.height; ++r) {
-    const uint8_t* row = g.row(r);
-    uint8_t* known = g.knownRow(r);
-    uint32_t* line = g.line(r);
-    for (int x = 0; x < n; x += kRun) {
-      if (g.reuse && x % kBlock == 0 && x + kBlock <= n &&
-          _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(row + x), _mm512_loadu_si512(known + x)) ==
-              0) {
-        x += kBlock - kRun;
-        continue;
-      }
-      const int k = std::min(kRun, n - x);
-      if (keptRun(row + x, known + x, k, g.reuse)) continue;
-      if (k == kRun) {
-        const __m512i v = _mm512_maskz_cvtepu8_epi32(
-            0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
-        if (_mm512_cmpgt_epu32_mask(v, limit) == 0) {
-          const __m512i c = _mm512_permutex2var_epi32(low, v, high);
-          if (_mm512_cmpneq_epi32_mask(c, _mm512_loadu_si512(line + x)) != 0) {
-            _mm512_storeu_si512(line + x, c);
-          }
-          continue;
+  const int firstRow = g.height - g.h;
+  const uint32_t* table = g.table;
+  const __m512i low = _mm512_loadu_si512(table);
+  const __m512i high = _mm512_loadu_si512(table + 16);
+  const __m512i limit = _mm512_set1_epi8(31);
+  const __m512i limit32 = _mm512_set1_epi32(31);
+  if (n == g.width && n % kRun == 0) {
+    const uint8_t* cells = g.row(firstRow);
+    uint8_t* known = g.knownRow(firstRow);
+    uint32_t* bottom = g.line(firstRow);
+    const int total = n * g.h;
+    const int runsPerRow = n / kRun;
+    const uint64_t reciprocal = (uint64_t{1} << 32) / static_cast<uint64_t>(runsPerRow) + 1;
+    const ptrdiff_t back = static_cast<ptrdiff_t>(g.stride) + n;
+    for (int x0 = 0; x0 < total; x0 += kSegment) {
+      __m512i largest = _mm512_setzero_si512();
+      const int k = std::min(kSegment, total - x0);
+      uint64_t word = changedRuns(cells + x0, known + x0, k, g.reuse, largest);
+      const bool small = _mm512_cmpgt_epu8_mask(largest, limit) == 0;
+      for (; word != 0; word &= word - 1) {
+        const uint64_t run = static_cast<uint64_t>(x0 / kRun + __builtin_ctzll(word));
+        const ptrdiff_t r = static_cast<ptrdiff_t>((run * reciprocal) >> 32);
+        const ptrdiff_t at = static_cast<ptrdiff_t>(run) * kRun;
+        uint32_t* line = bottom + at - r * back;
+        if (small || _mm512_cmpgt_epu32_mask(
+                         _mm512_maskz_cvtepu8_epi32(
+                             0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at))),
+                         limit32) == 0) {
+          drawSmallRunWide(low, high, cells + at, known + at, line);
+        } else {
+          drawRunPlain(table, cells + at, known + at, line, kRun);
         }
       }
-      for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
+    }
+  } else {
+    const int runsPerRow = (n + kRun - 1) / kRun;
+    int rowBits = 16;
+    while (rowBits < runsPerRow && rowBits < 64) rowBits *= 2;
+    const int rowsPerWord = 64 / rowBits;
+    const int rowShift = __builtin_ctz(static_cast<unsigned>(rowBits));
+    for (int r0 = 0; r0 < g.h; r0 += rowsPerWord) {
+      const int rows = std::min(rowsPerWord, g.h - r0);
+      for (int x0 = 0; x0 < n; x0 += kSegment) {
+        const int k = std::min(kSegment, n - x0);
+        const uint8_t* cells[4];
+        uint8_t* known[4];
+        uint32_t* lines[4];
+        uint64_t word = 0;
+        __m512i largest = _mm512_setzero_si512();
+        for (int j = 0; j < rows; ++j) {
+          const int r = firstRow + r0 + j;
+          cells[j] = g.row(r) + x0;
+          known[j] = g.knownRow(r) + x0;
+          lines[j] = g.line(r) + x0;
+          word |= changedRuns(cells[j], known[j], k, g.reuse, largest) << (j * rowBits);
+        }
+        const bool small = _mm512_cmpgt_epu8_mask(largest, limit) == 0;
+        for (; word != 0; word &= word - 1) {
+          const int bit = __builtin_ctzll(word);
+          const int j = bit >> rowShift;
+          const int x = (bit & (rowBits - 1)) * kRun;
+          if (small && x + kRun <= k) {
+            drawSmallRunWide(low, high, cells[j] + x, known[j] + x, lines[j] + x);
+          } else {
+            drawRunPlain(table, cells[j] + x, known[j] + x, lines[j] + x, std::min(kRun, k - x));
+          }
+        }
+      }
     }
   }
 }

@@ -190,7 +190,8 @@ TEST(Show, EveryDrawingMatchesALookupPerPixel) {
   };
   for (const CaDrawing drawing : {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Plain}) {
     if (!caDrawingAvailable(drawing)) continue;
-    for (const Grid g : {Grid{240, 240}, Grid{20, 16}, Grid{100, 36}}) {
+    for (const Grid g :
+         {Grid{240, 240}, Grid{20, 16}, Grid{100, 36}, Grid{64, 64}, Grid{1200, 16}}) {
       SCOPED_TRACE(::testing::Message()
                    << "drawing " << int(drawing) << " grid " << g.w << "x" << g.h);
       auto m = caModel(1010, 700);
