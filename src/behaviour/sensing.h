@@ -151,14 +151,70 @@ inline void eatSeen(Model& m, Tumbit& t, Colour v) {
   eat(m, t);
 }
 
+// What eatSeen and eatSeenQuietly read to score T's own colours, taken once
+// for all the pixels of a node square or line: each pixel stores into T,
+// and those stores could otherwise alias every colour read again.
+struct OwnColours {
+  bool member = false;  // T belongs to a colony
+  Colour wall = 0;
+  Colour background = 0;
+  Colour dark = 0;
+  Colour bright = 0;
+  int eatOwn = 0;
+};
+
+inline OwnColours ownColoursOf(const Model& m, const Tumbit& t) {
+  OwnColours c;
+  c.member = t.colony < kColonies;
+  c.wall = m.world.wallColour;
+  c.background = m.world.backgroundColour;
+  if (c.member) {
+    c.dark = m.behaviour.baseColors[kDarkIndex[t.colony]];
+    c.bright = m.behaviour.baseColors[kBrightIndex[t.colony]];
+    c.eatOwn = m.colonies[t.colony].eatOwn;
+  }
+  return c;
+}
+
+// ownColoursMet and eatOwnColour on colours taken beforehand.
+inline unsigned ownColoursMet(const OwnColours& c, Colour v) {
+  unsigned met = static_cast<unsigned>(v == c.background) |
+                 static_cast<unsigned>(v == c.dark) << 1 |
+                 static_cast<unsigned>(v == c.bright) << 2;
+  asm("" : "+r"(met));
+  return met;
+}
+inline void eatOwnColour(const OwnColours& c, Tumbit& t, unsigned met, bool quiet) {
+  t.score += c.eatOwn * static_cast<int>((met & 1) ^ 1);
+  if (!quiet) {
+    const uint8_t bright = static_cast<uint8_t>(-static_cast<int>(met == 4));
+    t.colourClass = static_cast<uint8_t>((t.colourClass & ~bright) | (kClassOwnBright & bright));
+  }
+}
+
+// eatSeen with T's colours taken beforehand.
+inline void eatSeen(Model& m, Tumbit& t, Colour v, const OwnColours& c) {
+  if (c.member && v != c.wall) {
+    t.ateTumbit = 0;
+    const unsigned met = ownColoursMet(c, v);
+    if (met != 0) {
+      eatOwnColour(c, t, met, false);
+    } else {
+      eatNotOwn(m, t);
+    }
+    return;
+  }
+  eat(m, t);
+}
+
 // eatQuietly(m, t) for seenColour v, which is not the wall colour (a node
 // square leaves walls alone), with the colony's own colours scored in place.
-inline void eatSeenQuietly(Model& m, Tumbit& t, Colour v) {
+inline void eatSeenQuietly(Model& m, Tumbit& t, Colour v, const OwnColours& c) {
   t.ateTumbit = 0;
-  if (t.colony >= kColonies) return;
-  const unsigned met = ownColoursMet(m, t, v);
+  if (!c.member) return;
+  const unsigned met = ownColoursMet(c, v);
   if (met != 0) {
-    eatOwnColour(m.colonies[t.colony], t, met, true);
+    eatOwnColour(c, t, met, true);
     return;
   }
   eatNotOwnQuietly(m, t);

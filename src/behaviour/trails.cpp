@@ -21,9 +21,12 @@ inline Colour penRgb(const Model& m, const Tumbit& t) {
 
 // Without a branch: which Tumbits ate another one changes from cycle to
 // cycle in no order a predictor learns.
-inline Colour mixOr(const Tumbit& t, uint8_t ate, Colour plain) {
-  const Colour mixed = ate == 1 ? t.mixColourA : t.mixColourB;
+inline Colour mixOr(Colour mixA, Colour mixB, uint8_t ate, Colour plain) {
+  const Colour mixed = ate == 1 ? mixA : mixB;
   return ate == 1 || ate == 2 ? mixed : plain;
+}
+inline Colour mixOr(const Tumbit& t, uint8_t ate, Colour plain) {
+  return mixOr(t.mixColourA, t.mixColourB, ate, plain);
 }
 
 inline bool headless(const Model& m) {
@@ -292,12 +295,15 @@ template <Pen kind>
 // The node square of drawNodeSquare. Every pixel drawn counts as a write
 // of the surface, as plotTrailPixel counts it.
 template <Pen kind>
-[[gnu::always_inline]] inline void nodeSquare(Model& m, Tumbit& t, const Canvas& c, RingPen& ring) {
+[[gnu::always_inline]] inline void nodeSquare(Model& m, Tumbit& t, const Canvas& c, RingPen& ring,
+                                              const OwnColours& own) {
   const World& w = m.world;
   // Kept in registers: eating writes the model, which could alias them.
   const int width = w.worldWidth;
   const int height = w.worldHeight;
-  const Colour wall = w.wallColour;
+  const Colour mixA = t.mixColourA;
+  const Colour mixB = t.mixColourB;
+  const Colour node = t.nodeColour;
   const int n = t.trailNodes;
   const int cx = t.olderPosition.x;
   const int cy = t.olderPosition.y;
@@ -308,10 +314,10 @@ template <Pen kind>
     Colour* pixel = c.at(x, y);
     const Colour v = pixel != nullptr ? *pixel : kInvalidColour;
     t.seenColour = v;
-    if (v == wall) return;
-    eatSeenQuietly(m, t, v);
+    if (v == own.wall) return;
+    eatSeenQuietly(m, t, v, own);
     ++drawn;
-    putTrailPixel<kind>(m, c, ring, pixel, x, y, mixOr(t, t.ateTumbit, t.nodeColour), t);
+    putTrailPixel<kind>(m, c, ring, pixel, x, y, mixOr(mixA, mixB, t.ateTumbit, node), t);
   };
   for (int x = cx - n; x <= cx + n; ++x) {
     visit(x, cy - n);
@@ -328,7 +334,7 @@ template <Pen kind>
 
 void drawNodeSquare(Model& m, Tumbit& t) {
   RingPen unused;
-  nodeSquare<Pen::Full>(m, t, canvasOf(m), unused);
+  nodeSquare<Pen::Full>(m, t, canvasOf(m), unused, ownColoursOf(m, t));
 }
 
 namespace {
@@ -336,8 +342,9 @@ namespace {
 // One pixel of a thin line. The start is drawn but not eaten; a wall stops
 // the rest of the line.
 template <Pen kind>
-[[gnu::always_inline]] inline void linePixel(Model& m, const Canvas& c, RingPen& ring, int x, int y,
-                                             Colour colour, Tumbit& t, bool& firstPixel) {
+[[gnu::always_inline]] inline void linePixel(Model& m, const Canvas& c, RingPen& ring,
+                                             const OwnColours& own, int x, int y, Colour colour,
+                                             Tumbit& t, bool& firstPixel) {
   if (t.colourClass == kClassWall) return;
   Colour* pixel = c.at(x, y);
   Colour v = pixel != nullptr ? *pixel : kInvalidColour;
@@ -354,7 +361,7 @@ template <Pen kind>
     t.lastAte = t.ateTumbit;
     firstPixel = false;
   } else {
-    eatSeen(m, t, v);
+    eatSeen(m, t, v, own);
     pen = mixOr(t, t.ateTumbit, colour);
   }
   putTrailPixel<kind>(m, c, ring, pixel, x, y, pen, t);
@@ -367,8 +374,9 @@ void drawMarked(Model& m, Tumbit& t) {
   const Canvas canvas = canvasOf(m);
   RingPen ring;
   if constexpr (intoRing(kind)) ring.start(m, t.colony < kColonies ? t.colony : 0);
+  const OwnColours own = ownColoursOf(m, t);
   if (t.trailNodes > 0) {
-    nodeSquare<kind>(m, t, canvas, ring);
+    nodeSquare<kind>(m, t, canvas, ring, own);
     t.nodeColour = penRgb(m, t);
     t.trailColour = t.penColour;
   }
@@ -381,7 +389,7 @@ void drawMarked(Model& m, Tumbit& t) {
       bool firstPixel = true;
       walkLine2d(
           a.x, a.y, b.x, b.y, [&](int x, int y) __attribute__((always_inline)) {
-            linePixel<kind>(m, canvas, ring, x, y, colour, t, firstPixel);
+            linePixel<kind>(m, canvas, ring, own, x, y, colour, t, firstPixel);
           });
     }
   } else {
