@@ -28,93 +28,175 @@ uint16_t& indexAt(Trail3dState& s, int x, int y) {
   return s.depthIndex[static_cast<size_t>(y) * s.indexWidth + x];
 }
 
-// The entry at trailPoolIndex is about to be reused: take it off its pixel,
-// showing the point behind it if it was the nearest one.
-[[gnu::always_inline]] inline void freeOldest(Model& m, uint16_t e) {
-  Trail3dState& s = m.behaviour.trail3d;
-  TrailPoint& old = s.pool[e];
-  if (old.bodyMark) repaintBodyArea(m, old.x, old.y);
-  if (old.x < 0 || old.x >= s.indexWidth || old.y < 0 || old.y >= s.indexHeight) return;
-  uint16_t& first = indexAt(s, old.x, old.y);
-  if (first == e) {
-    if (old.next == kNoPoint) {
-      if (old.colourIndex != 0) writePixel(m, old.x, old.y, m.world.backgroundColour);
-    } else {
-      TrailPoint& behind = s.pool[old.next];
-      behind.previous = kNoPoint;
-      writePixel(m, old.x, old.y, pointColour(m, behind.colourIndex));
-    }
-    first = old.next;
-  } else if (old.previous != kNoPoint) {
-    // Behind the nearest point the picture does not change.
-    s.pool[old.previous].next = old.next;
-    if (old.next != kNoPoint) s.pool[old.next].previous = old.previous;
-  }
-  // Otherwise the entry is on no list (forgotten by a clear, or never used).
-  old.next = kNoPoint;
-  old.previous = kNoPoint;
-}
-
 enum class Shown : uint8_t { Hidden, FirstOfEmpty, FirstOfMany };
 
-// Takes the next ring entry for a point at (x, y, z) and links it into its
-// pixel's list. Returns whether it became the nearest point of the pixel.
-// Inlined: a wide line links up to 17 points a step, and the call cost
-// about as much as the rest of a short link.
-[[gnu::always_inline]] inline Shown linkPoint(Model& m, int x, int y, int z, uint8_t colourIndex,
-                                              uint8_t bodyMark) {
-  World& w = m.world;
-  Trail3dState& s = m.behaviour.trail3d;
-  const int length = trailPoolLength(m);
-  if (w.trailPoolIndex >= kTrailPoolEntries) w.trailPoolIndex = 0;
-  const uint16_t n = w.trailPoolIndex;
-  if (w.trailPoolFull) freeOldest(m, n);
+// One run of insertions into the pool: a line step's width points, or a
+// single point. The ring position, the blocks and the surface are held here
+// rather than reached through the model at every point, where each store
+// into the pool would make the compiler fetch them again; finish() puts the
+// ring position back.
+//
+// Each pixel's list is sorted by growing z, a newer point before older ones
+// of the same z. The nearest point's `previous` names the last point of its
+// list, so that a point behind all the others (a third of the hidden ones)
+// is put at the end without walking there.
+class PoolRun {
+ public:
+  explicit PoolRun(Model& m)
+      : m_(m),
+        pool_(m.behaviour.trail3d.pool.get()),
+        index_(m.behaviour.trail3d.depthIndex.get()),
+        pixels_(m.behaviour.surface.pixels.data()),
+        width_(m.behaviour.trail3d.indexWidth),
+        height_(m.behaviour.trail3d.indexHeight),
+        length_(static_cast<unsigned>(trailPoolLength(m))),
+        at_(m.world.trailPoolIndex),
+        full_(m.world.trailPoolFull != 0),
+        mirror_(windowShowsPixels(m)),
+        // The surface and the index are both sized from the world; should
+        // they ever differ, every pixel goes the careful way.
+        direct_(m.behaviour.surface.width == width_ && m.behaviour.surface.height == height_ &&
+                m.world.worldWidth == width_ && m.world.worldHeight == height_) {}
 
-  TrailPoint& p = s.pool[n];
-  p.x = static_cast<int16_t>(x);
-  p.y = static_cast<int16_t>(y);
-  p.z = static_cast<int16_t>(z);
-  p.colourIndex = colourIndex;
-  p.bodyMark = bodyMark;
+  void finish() {
+    m_.world.trailPoolIndex = static_cast<uint16_t>(at_);
+    m_.world.trailPoolFull = full_ ? 1 : 0;
+    m_.behaviour.surface.writes += writes_;
+  }
 
-  Shown shown;
-  uint16_t& first = indexAt(s, x, y);
-  p.previous = kNoPoint;
-  if (first == kNoPoint) {
-    p.next = kNoPoint;
-    first = n;
-    shown = Shown::FirstOfEmpty;
-  } else if (s.pool[first].z >= z) {
-    p.next = first;
-    s.pool[first].previous = n;
-    first = n;
-    shown = Shown::FirstOfMany;
-  } else {
-    // After the last point nearer than z.
-    const TrailPoint* pool = s.pool.get();
-    uint16_t before = first;
-    uint16_t next = pool[first].next;
-    while (next != kNoPoint && pool[next].z < z) {
-      before = next;
-      next = pool[next].next;
+  // Takes the next ring entry for a point at (x, y, z), inside the world,
+  // and links it into its pixel's list.
+  [[gnu::always_inline]] inline Shown link(int x, int y, int z, uint8_t colourIndex,
+                                           uint8_t bodyMark) {
+    if (at_ >= static_cast<unsigned>(kTrailPoolEntries)) at_ = 0;
+    const uint16_t n = static_cast<uint16_t>(at_);
+    if (full_) freeOldest(n);
+
+    uint16_t& first = cell(x, y);
+    const uint16_t f = first;
+    uint16_t next;
+    uint16_t previous;
+    Shown shown;
+    if (f == kNoPoint) {
+      next = kNoPoint;
+      previous = n;
+      first = n;
+      shown = Shown::FirstOfEmpty;
+    } else {
+      TrailPoint& head = pool_[f];
+      const uint16_t last = head.previous;
+      if (head.z >= z) {
+        next = f;
+        previous = last;
+        head.previous = n;
+        first = n;
+        shown = Shown::FirstOfMany;
+      } else {
+        if (pool_[last].z < z) {
+          next = kNoPoint;
+          previous = last;
+          pool_[last].next = n;
+          head.previous = n;
+        } else {
+          // After the last point nearer than z; the last point of the list
+          // is not, so the walk ends before the list does.
+          uint16_t before = f;
+          next = head.next;
+          while (pool_[next].z < z) {
+            before = next;
+            next = pool_[next].next;
+          }
+          previous = before;
+          pool_[next].previous = n;
+          pool_[before].next = n;
+        }
+        shown = Shown::Hidden;
+      }
     }
-    p.next = next;
-    p.previous = before;
-    if (next != kNoPoint) s.pool[next].previous = n;
-    s.pool[before].next = n;
-    shown = Shown::Hidden;
+    // Written whole: the freed entry is on no list, so nothing above read it.
+    pool_[n] = TrailPoint{static_cast<int16_t>(x),
+                          static_cast<int16_t>(y),
+                          static_cast<int16_t>(z),
+                          next,
+                          previous,
+                          bodyMark,
+                          colourIndex};
+
+    // A ring shortened below the current position wraps at once, so the
+    // position never runs past the pool.
+    if (at_ + 1 >= length_) {
+      at_ = 0;
+      full_ = true;
+    } else {
+      ++at_;
+    }
+    return shown;
   }
 
-  // A ring shortened below the current position wraps at once, so the
-  // position never runs past the pool.
-  if (w.trailPoolIndex + 1 >= length) {
-    w.trailPoolIndex = 0;
-    w.trailPoolFull = 1;
-  } else {
-    ++w.trailPoolIndex;
+  // writePixel for a pixel inside the world, with the window's state as it
+  // was when the run began.
+  [[gnu::always_inline]] inline void paint(int x, int y, Colour c) {
+    if (!direct_) {
+      writePixel(m_, x, y, c);
+      return;
+    }
+    pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + x] = c;
+    ++writes_;
+    if (mirror_) mirrorPixel(m_, x, y, c);
   }
-  return shown;
-}
+
+  Colour pixel(int x, int y) const {
+    if (!direct_) return readPixel(m_, x, y);
+    return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + x];
+  }
+
+ private:
+  uint16_t& cell(int x, int y) {
+    return index_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+  }
+
+  // The entry E about to be reused leaves its pixel, showing the point behind
+  // it if it was the nearest one. Its own links are left: the new point
+  // overwrites them.
+  [[gnu::always_inline]] inline void freeOldest(uint16_t e) {
+    const TrailPoint old = pool_[e];
+    if (old.bodyMark) repaintBodyArea(m_, old.x, old.y);
+    // On no list: forgotten by a clear, or never used.
+    if (old.previous == kNoPoint) return;
+    if (static_cast<unsigned>(old.x) >= static_cast<unsigned>(width_) ||
+        static_cast<unsigned>(old.y) >= static_cast<unsigned>(height_)) {
+      return;
+    }
+    uint16_t& first = cell(old.x, old.y);
+    if (first == e) {
+      if (old.next == kNoPoint) {
+        if (old.colourIndex != 0) paint(old.x, old.y, m_.world.backgroundColour);
+      } else {
+        TrailPoint& behind = pool_[old.next];
+        behind.previous = old.previous;
+        paint(old.x, old.y, pointColour(m_, behind.colourIndex));
+      }
+      first = old.next;
+    } else {
+      // Behind the nearest point the picture does not change.
+      pool_[old.previous].next = old.next;
+      pool_[old.next != kNoPoint ? old.next : first].previous = old.previous;
+    }
+  }
+
+  Model& m_;
+  TrailPoint* pool_;
+  uint16_t* index_;
+  uint32_t* pixels_;
+  int width_;
+  int height_;
+  unsigned length_;
+  unsigned at_;
+  bool full_;
+  bool mirror_;
+  bool direct_;
+  uint64_t writes_ = 0;
+};
 
 bool keepsPoints(const Model& m) {
   return m.world.trailLimited3d && poolReady(m.behaviour.trail3d);
@@ -165,8 +247,10 @@ void insertPoint(Model& m, int x, int y, int z, Colour colour, Tumbit& t) {
   }
   const uint8_t mark = w.bodyMarkPending;
   w.bodyMarkPending = 0;
-  const Shown shown = linkPoint(m, x, y, z, t.penColour, mark);
-  if (shown != Shown::Hidden && readPixel(m, x, y) != colour) writePixel(m, x, y, colour);
+  PoolRun run(m);
+  const Shown shown = run.link(x, y, z, t.penColour, mark);
+  if (shown != Shown::Hidden && run.pixel(x, y) != colour) run.paint(x, y, colour);
+  run.finish();
 }
 
 // Thickness and edge points take no body mark: the mark stays pending for the
@@ -178,7 +262,9 @@ void insertThickPoint(Model& m, int x, int y, int z, Colour colour, uint8_t colo
     return;
   }
   const uint8_t index = static_cast<uint8_t>((colourIndex & kColourIndexMask) | kThickPoint);
-  if (linkPoint(m, x, y, z, index, 0) != Shown::Hidden) writePixel(m, x, y, colour);
+  PoolRun run(m);
+  if (run.link(x, y, z, index, 0) != Shown::Hidden) run.paint(x, y, colour);
+  run.finish();
 }
 
 void insertEdgePoint(Model& m, int x, int y, int z) {
@@ -188,27 +274,42 @@ void insertEdgePoint(Model& m, int x, int y, int z) {
     writePixel(m, x, y, w.backgroundColour);
     return;
   }
-  if (linkPoint(m, x, y, z, 0, 0) == Shown::FirstOfMany) writePixel(m, x, y, w.backgroundColour);
+  PoolRun run(m);
+  if (run.link(x, y, z, 0, 0) == Shown::FirstOfMany) run.paint(x, y, w.backgroundColour);
+  run.finish();
 }
 
 void insertWidthPoints(Model& m, const WidthPoint* points, int count, int z) {
   const World& w = m.world;
   if (z < 0 || z >= w.worldDepth) return;
-  const bool keeps = keepsPoints(m);
+  const int width = w.worldWidth;
+  const int height = w.worldHeight;
+  const Colour background = w.backgroundColour;
+  if (!keepsPoints(m)) {
+    for (int i = 0; i < count; ++i) {
+      const WidthPoint& p = points[i];
+      if (p.x < 0 || p.x >= width || p.y < 0 || p.y >= height) continue;
+      writePixel(m, p.x, p.y, p.edge ? background : p.colour);
+    }
+    return;
+  }
+  PoolRun run(m);
   for (int i = 0; i < count; ++i) {
     const WidthPoint& p = points[i];
-    if (p.x < 0 || p.x >= w.worldWidth || p.y < 0 || p.y >= w.worldHeight) continue;
-    if (!keeps) {
-      writePixel(m, p.x, p.y, p.edge ? w.backgroundColour : p.colour);
-    } else if (p.edge) {
-      if (linkPoint(m, p.x, p.y, z, 0, 0) == Shown::FirstOfMany) {
-        writePixel(m, p.x, p.y, w.backgroundColour);
-      }
-    } else {
-      const uint8_t thick = static_cast<uint8_t>((p.colourIndex & kColourIndexMask) | kThickPoint);
-      if (linkPoint(m, p.x, p.y, z, thick, 0) != Shown::Hidden) writePixel(m, p.x, p.y, p.colour);
+    if (static_cast<unsigned>(p.x) >= static_cast<unsigned>(width) ||
+        static_cast<unsigned>(p.y) >= static_cast<unsigned>(height)) {
+      continue;
+    }
+    // An edge point shows only where it covers another point; a thickness
+    // point wherever it is the nearest.
+    const uint8_t index =
+        p.edge ? 0 : static_cast<uint8_t>((p.colourIndex & kColourIndexMask) | kThickPoint);
+    const Shown shown = run.link(p.x, p.y, z, index, 0);
+    if (shown == Shown::FirstOfMany || (shown == Shown::FirstOfEmpty && !p.edge)) {
+      run.paint(p.x, p.y, p.edge ? background : p.colour);
     }
   }
+  run.finish();
 }
 
 void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t) {

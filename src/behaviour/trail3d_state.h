@@ -35,9 +35,10 @@ struct TrailPoint {
   int16_t z = 0;
   // Pool number of the next point on the same pixel (not nearer), or kNoPoint.
   uint16_t next = kNoPoint;
-  // The point before this one on its pixel; kNoPoint for the nearest point
-  // and for a point on no list. It lets the oldest point be taken off its
-  // pixel without walking the list.
+  // The point before this one on its pixel; for the nearest point, the last
+  // point of its pixel (itself when alone); kNoPoint for a point on no list.
+  // It lets the oldest point be taken off its pixel, and a point behind all
+  // the others be put at the end, without walking the list.
   uint16_t previous = kNoPoint;
   // Non-zero: a body picture was left here and goes when the point does.
   uint8_t bodyMark = 0;

@@ -277,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, LargeWorld,
                                            LargeWorldCase{kScreenWide, 2568, 1464}));
 
 // After a long 3D run in a full-HD world every pixel's list is sorted by
-// depth, every remembered entry is on exactly one list, and the picture shows
+// depth and linked both ways (the nearest point back to the last one), every
+// remembered entry is on exactly one list, and the picture shows
 // an uncovered pixel as the background.
 TEST(DepthIndexRun, FullHdRunKeepsEveryListSortedAndComplete) {
   auto m = started3dModel(kScreenFullHd, 77);
@@ -298,7 +299,8 @@ TEST(DepthIndexRun, FullHdRunKeepsEveryListSortedAndComplete) {
         ASSERT_EQ(e.x, x);
         ASSERT_EQ(e.y, y);
         ASSERT_GE(e.z, lastZ);
-        ASSERT_EQ(e.previous, before);
+        // The nearest point links back to the last one.
+        ASSERT_EQ(e.previous, before == kNoPoint ? points.back() : before);
         lastZ = e.z;
         before = p;
         ASSERT_TRUE(seen.insert(p).second) << "entry " << p << " on two lists";

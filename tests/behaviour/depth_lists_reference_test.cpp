@@ -1,0 +1,255 @@
+// The pool and its per-pixel lists against a plain model of what they mean:
+// each pixel holds its points in a sorted vector (nearest first, a newer point
+// before older ones of the same depth), the ring frees the entry it is about
+// to reuse, and the picture follows the rules of showing, covering and
+// uncovering. One Rng stream drives both through long random runs on a few
+// crowded pixels, with the ring shortened and lengthened on the way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+#include "behaviour/depth_index.h"
+#include "core/rng.h"
+#include "fixture_3d.h"
+
+namespace tumbits {
+namespace {
+
+using testing::pointsOn;
+using testing::started3dModel;
+
+enum class Kind : uint8_t { Point, Thick, Edge };
+
+class ReferencePool {
+ public:
+  ReferencePool(const Model& m, int left, int top, int width, int height)
+      : left_(left),
+        top_(top),
+        width_(width),
+        height_(height),
+        background_(m.world.backgroundColour) {
+    for (int i = 0; i < kBaseColours; ++i) base_[i] = m.behaviour.baseColors[i];
+    lists_.resize(static_cast<size_t>(width) * height);
+    picture_.assign(lists_.size(), background_);
+    pixelOf_.assign(kTrailPoolEntries, -1);
+  }
+
+  void setLength(int length) { length_ = length; }
+
+  void insert(int x, int y, int z, Kind kind, uint8_t colourIndex, Colour colour) {
+    if (!inside(x, y)) return;
+    if (at_ >= kTrailPoolEntries) at_ = 0;
+    const int n = at_;
+    if (full_) free(n);
+    const uint8_t stored = kind == Kind::Edge    ? 0
+                           : kind == Kind::Thick ? static_cast<uint8_t>((colourIndex & 0x7F) | 0x80)
+                                                 : colourIndex;
+    std::vector<Entry>& list = lists_[cell(x, y)];
+    size_t place = 0;
+    while (place < list.size() && list[place].z < z) ++place;
+    const bool wasEmpty = list.empty();
+    list.insert(list.begin() + static_cast<long>(place),
+                Entry{z, stored, static_cast<uint16_t>(n)});
+    pixelOf_[n] = cell(x, y);
+    if (place == 0) {
+      if (kind != Kind::Edge) {
+        picture_[cell(x, y)] = colour;
+      } else if (!wasEmpty) {
+        picture_[cell(x, y)] = background_;
+      }
+    }
+    if (at_ + 1 >= length_) {
+      at_ = 0;
+      full_ = true;
+    } else {
+      ++at_;
+    }
+  }
+
+  Colour sensed(int x, int y, int z) const {
+    for (const Entry& e : lists_[cell(x, y)]) {
+      if (e.z == z && e.colourIndex >= 1 && e.colourIndex <= 127) return base_[e.colourIndex & 15];
+      if (e.z > z) break;
+    }
+    return background_;
+  }
+
+  std::vector<uint16_t> entriesOn(int x, int y) const {
+    std::vector<uint16_t> out;
+    for (const Entry& e : lists_[cell(x, y)]) out.push_back(e.entry);
+    return out;
+  }
+
+  Colour shown(int x, int y) const { return picture_[cell(x, y)]; }
+  int at() const { return at_; }
+  bool full() const { return full_; }
+
+ private:
+  struct Entry {
+    int z;
+    uint8_t colourIndex;
+    uint16_t entry;
+  };
+
+  bool inside(int x, int y) const {
+    return x >= left_ && x < left_ + width_ && y >= top_ && y < top_ + height_;
+  }
+  int cell(int x, int y) const { return (y - top_) * width_ + (x - left_); }
+
+  void free(int n) {
+    const int c = pixelOf_[n];
+    if (c < 0) return;
+    pixelOf_[n] = -1;
+    std::vector<Entry>& list = lists_[c];
+    size_t at = 0;
+    while (list[at].entry != n) ++at;
+    const Entry gone = list[at];
+    list.erase(list.begin() + static_cast<long>(at));
+    if (at != 0) return;
+    if (!list.empty()) {
+      picture_[c] = base_[list.front().colourIndex & 0x7F & 15];
+    } else if (gone.colourIndex != 0) {
+      picture_[c] = background_;
+    }
+  }
+
+  int left_;
+  int top_;
+  int width_;
+  int height_;
+  Colour background_;
+  Colour base_[kBaseColours] = {};
+  std::vector<std::vector<Entry>> lists_;
+  std::vector<Colour> picture_;
+  std::vector<int> pixelOf_;
+  int length_ = kTrailPoolEntries;
+  int at_ = 0;
+  bool full_ = false;
+};
+
+struct ReferenceRun {
+  uint16_t seed;
+  int width;  // of the crowded patch
+  int height;
+  int depths;  // distinct depths drawn from
+  int length;  // ring length at the start
+};
+
+void PrintTo(const ReferenceRun& r, std::ostream* os) {
+  *os << "seed " << r.seed << ", " << r.width << "x" << r.height << " pixels, " << r.depths
+      << " depths, ring " << r.length;
+}
+
+class DepthListsAgainstReference : public ::testing::TestWithParam<ReferenceRun> {};
+
+TEST_P(DepthListsAgainstReference, ListsPictureAndSensingAgreeAtEveryStep) {
+  const ReferenceRun r = GetParam();
+  auto m = started3dModel();
+  constexpr int kLeft = 300;
+  constexpr int kTop = 200;
+  const int z0 = 100;
+  ReferencePool ref(*m, kLeft, kTop, r.width, r.height);
+  m->world.trailLength3d = static_cast<uint16_t>(r.length);
+  ref.setLength(r.length);
+  Rng rng;
+  rng.setSeed(r.seed);
+  Tumbit& t = m->slot(0);
+  Tumbit& sensor = m->slot(1);
+
+  auto anyX = [&] { return kLeft + rng.below(static_cast<uint16_t>(r.width)); };
+  auto anyY = [&] { return kTop + rng.below(static_cast<uint16_t>(r.height)); };
+  auto anyZ = [&] { return z0 + rng.below(static_cast<uint16_t>(r.depths)); };
+  auto anyIndex = [&] { return static_cast<uint8_t>(1 + rng.below(15)); };
+
+  auto check = [&](int step) {
+    for (int y = kTop; y < kTop + r.height; ++y) {
+      for (int x = kLeft; x < kLeft + r.width; ++x) {
+        const std::vector<uint16_t> real = pointsOn(*m, x, y);
+        ASSERT_EQ(real, ref.entriesOn(x, y)) << "step " << step << " at " << x << "," << y;
+        ASSERT_EQ(readPixel(*m, x, y), ref.shown(x, y))
+            << "step " << step << " at " << x << "," << y;
+        // Linked both ways: each point back to the one before it, the
+        // nearest back to the last.
+        for (size_t i = 0; i < real.size(); ++i) {
+          const uint16_t back = i == 0 ? real.back() : real[i - 1];
+          ASSERT_EQ(m->behaviour.trail3d.pool[real[i]].previous, back) << "step " << step;
+        }
+        const int z = z0 + static_cast<int>(rng.below(static_cast<uint16_t>(r.depths + 1)));
+        lookupPoint3d(*m, x, y, z, sensor);
+        ASSERT_EQ(sensor.seenColour, ref.sensed(x, y, z)) << "step " << step << " at z " << z;
+      }
+    }
+    ASSERT_EQ(m->world.trailPoolIndex, ref.at()) << "step " << step;
+    ASSERT_EQ(m->world.trailPoolFull != 0, ref.full()) << "step " << step;
+  };
+
+  for (int step = 0; step < 3000; ++step) {
+    const uint16_t what = rng.below(100);
+    if (what < 30) {
+      // A trail point of a Tumbit's own pen.
+      const int x = anyX(), y = anyY(), z = anyZ();
+      t.penColour = anyIndex();
+      const Colour c = m->behaviour.baseColors[t.penColour];
+      insertPoint(*m, x, y, z, c, t);
+      ref.insert(x, y, z, Kind::Point, t.penColour, c);
+    } else if (what < 45) {
+      const int x = anyX(), y = anyY(), z = anyZ();
+      const uint8_t index = anyIndex();
+      const Colour c = m->behaviour.baseColors[index];
+      insertThickPoint(*m, x, y, z, c, index);
+      ref.insert(x, y, z, Kind::Thick, index, c);
+    } else if (what < 55) {
+      const int x = anyX(), y = anyY(), z = anyZ();
+      insertEdgePoint(*m, x, y, z);
+      ref.insert(x, y, z, Kind::Edge, 0, 0);
+    } else if (what < 97) {
+      // One step of a wide line: a run of width points at one depth, some
+      // of them off the patch.
+      WidthPoint points[18];
+      const int count = 1 + rng.below(18);
+      const int z = anyZ();
+      for (int i = 0; i < count; ++i) {
+        WidthPoint& p = points[i];
+        p.x = rng.below(8) == 0 ? -1 - rng.below(3) : anyX();
+        p.y = anyY();
+        p.edge = rng.below(4) == 0;
+        p.colourIndex = anyIndex();
+        p.colour = m->behaviour.baseColors[p.colourIndex];
+      }
+      insertWidthPoints(*m, points, count, z);
+      for (int i = 0; i < count; ++i) {
+        const WidthPoint& p = points[i];
+        ref.insert(p.x, p.y, z, p.edge ? Kind::Edge : Kind::Thick, p.colourIndex, p.colour);
+      }
+    } else {
+      // The ring made shorter or longer in the middle of a run: a shorter
+      // ring leaves its tail of entries on their lists until the ring grows
+      // over them again.
+      const int length = 1 + rng.below(static_cast<uint16_t>(2 * r.length));
+      m->world.trailLength3d = static_cast<uint16_t>(length);
+      ref.setLength(length);
+    }
+    check(step);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  // The runs reach what they are meant to: a wrapped ring and lists of many
+  // points, with runs of equal depth.
+  EXPECT_TRUE(m->world.trailPoolFull);
+  size_t longest = 0;
+  for (int y = kTop; y < kTop + r.height; ++y) {
+    for (int x = kLeft; x < kLeft + r.width; ++x)
+      longest = std::max(longest, pointsOn(*m, x, y).size());
+  }
+  EXPECT_GE(longest, 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, DepthListsAgainstReference,
+                         ::testing::Values(ReferenceRun{11, 3, 2, 4, 60},
+                                           ReferenceRun{12, 4, 4, 12, 200},
+                                           ReferenceRun{13, 2, 1, 2, 40},
+                                           ReferenceRun{14, 5, 3, 30, 500}));
+
+}  // namespace
+}  // namespace tumbits
