@@ -316,7 +316,11 @@ void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t) {
   t.seenColour = m.world.backgroundColour;
   Trail3dState& s = m.behaviour.trail3d;
   if (!poolReady(s) || !insideWorld(m.world, x, y, z)) return;
-  for (uint16_t p = indexAt(s, x, y); p != kNoPoint; p = s.pool[p].next) {
+  const uint16_t first = indexAt(s, x, y);
+  if (first == kNoPoint) return;
+  // Nothing on the pixel as deep as z: no walk.
+  if (s.pool[s.pool[first].previous].z < z) return;
+  for (uint16_t p = first; p != kNoPoint; p = s.pool[p].next) {
     const TrailPoint& point = s.pool[p];
     if (point.z == z && point.colourIndex >= 1 && point.colourIndex <= 127) {
       t.seenColour = pointColour(m, point.colourIndex);

@@ -18,6 +18,18 @@ void eyes(const Model& m, Eye (&out)[2]) {
   out[1] = {w.rightEyeX, w.blueColour, kRightEyeColourIndex};
 }
 
+// stereoX, inlined where a line's width points are shifted.
+[[gnu::always_inline]] inline int shiftedX(const World& w, int x, int z, double eyeX) {
+  const int depth = w.worldDepth;
+  double shifted = x + (depth - z) * (x - eyeX) / (z + w.viewerDistance);
+  if (shifted < 0) {
+    shifted += w.worldWidth;
+  } else if (shifted > w.maxX) {
+    shifted -= w.worldWidth;
+  }
+  return static_cast<int>(shifted);
+}
+
 }  // namespace
 
 void setProjectionConstants(Model& m) {
@@ -32,15 +44,7 @@ void setProjectionConstants(Model& m) {
 }
 
 int stereoX(const Model& m, int x, int z, double eyeX) {
-  const World& w = m.world;
-  const int depth = w.worldDepth;
-  double shifted = x + (depth - z) * (x - eyeX) / (z + w.viewerDistance);
-  if (shifted < 0) {
-    shifted += w.worldWidth;
-  } else if (shifted > w.maxX) {
-    shifted -= w.worldWidth;
-  }
-  return static_cast<int>(shifted);
+  return shiftedX(m.world, x, z, eyeX);
 }
 
 void plotPoint3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t) {
@@ -67,14 +71,22 @@ void plotThickPoint3d(Model& m, int x, int y, int z, Colour colour, uint8_t colo
     insertThickPoint(m, stereoX(m, x, z, e.x), y, z, e.colour, e.colourIndex);
 }
 
-void stereoWidthPoints(const Model& m, const WidthPoint& p, int z, WidthPoint* out) {
+void stereoWidthPoints(const Model& m, const WidthPoint* points, int count, int z, bool sameX,
+                       WidthPoint* out) {
   Eye pair[2];
   eyes(m, pair);
-  for (int i = 0; i < 2; ++i) {
-    out[i] = p;
-    out[i].x = stereoX(m, p.x, z, pair[i].x);
-    out[i].colour = pair[i].colour;
-    out[i].colourIndex = pair[i].colourIndex;
+  int shifted[2] = {0, 0};
+  if (sameX && count > 0) {
+    for (int e = 0; e < 2; ++e) shifted[e] = shiftedX(m.world, points[0].x, z, pair[e].x);
+  }
+  for (int i = 0; i < count; ++i) {
+    for (int e = 0; e < 2; ++e) {
+      WidthPoint& o = out[2 * i + e];
+      o = points[i];
+      o.x = sameX ? shifted[e] : shiftedX(m.world, points[i].x, z, pair[e].x);
+      o.colour = pair[e].colour;
+      o.colourIndex = pair[e].colourIndex;
+    }
   }
 }
 

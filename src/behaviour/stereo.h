@@ -31,9 +31,11 @@ void plotPoint3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t);
 // when it is on.
 void plotThickPoint3d(Model& m, int x, int y, int z, Colour colour, uint8_t colourIndex);
 void plotEdgePoint3d(Model& m, int x, int y, int z);
-// A wide line's width point as the two eyes see it at depth z, into out[0]
-// (left) and out[1] (right): what plotThickPoint3d or plotEdgePoint3d
-// inserts for it.
-void stereoWidthPoints(const Model& m, const WidthPoint& p, int z, WidthPoint* out);
+// A wide line's width points as the two eyes see them at depth z, each
+// point's pair into out[2i] (left) and out[2i + 1] (right): what
+// plotThickPoint3d or plotEdgePoint3d inserts for it. With sameX, all the
+// points share one x, so each eye's shift is worked out once.
+void stereoWidthPoints(const Model& m, const WidthPoint* points, int count, int z, bool sameX,
+                       WidthPoint* out);
 
 }  // namespace tumbits

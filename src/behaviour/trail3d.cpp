@@ -80,50 +80,49 @@ void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenA
   const int wz = wrapOnce(z, w.worldDepth);
   // Every point at a depth outside the world would be refused.
   if (wz < 0 || wz >= w.worldDepth) return;
-  const uint8_t index = t.penColour;
-  // Gathered first and inserted together: the most a step adds is 17 points.
-  WidthPoint points[18];
-  int count = 0;
-  auto at = [&](int offset, bool edge) {
-    int px = x;
-    int py = y;
-    if (axis == ScreenAxis::Y) {
-      py += offset;
-    } else {
-      px += offset;
-    }
-    points[count++] = {wrapOnce(px, w.worldWidth), wrapOnce(py, w.worldHeight), edge, colour,
-                       index};
-  };
+  // Every kind is an edge at each side of `inner` colour points each way.
+  int inner;
   switch (t.trailLines) {
     case kEdgedThinLines:
-      at(-1, true);
-      at(1, true);
+      inner = 0;
       break;
     case kThickLines:
-      at(-2, true);
-      at(-1, false);
-      at(1, false);
-      at(2, true);
+      inner = 1;
       break;
-    case kDepthScaledLines: {
+    case kDepthScaledLines:
       // 15 pixels wide at the front of the world, 1 at the back.
-      const int k = 7 - wz * 8 / w.worldDepth;
-      at(-k - 1, true);
-      for (int o = -k; o <= -1; ++o) at(o, false);
-      for (int o = 1; o <= k; ++o) at(o, false);
-      at(k + 1, true);
+      inner = 7 - wz * 8 / w.worldDepth;
       break;
-    }
     default:
-      break;
+      return;
   }
+  const uint8_t index = t.penColour;
+  // The offsets -inner-1 (edge), -inner..-1, 1..inner, inner+1 (edge) along
+  // the axis, each wrapped into the world; the other coordinate is the
+  // point's own. At most 17 points.
+  const bool alongY = axis == ScreenAxis::Y;
+  const int along = alongY ? y : x;
+  const int extent = alongY ? w.worldHeight : w.worldWidth;
+  const int fixed = alongY ? wrapOnce(x, w.worldWidth) : wrapOnce(y, w.worldHeight);
+  int offsets[18];
+  int count = 0;
+  offsets[count++] = -inner - 1;
+  for (int o = -inner; o <= -1; ++o) offsets[count++] = o;
+  for (int o = 1; o <= inner; ++o) offsets[count++] = o;
+  offsets[count++] = inner + 1;
+  WidthPoint points[18];
+  for (int i = 0; i < count; ++i) {
+    const int v = wrapOnce(along + offsets[i], extent);
+    points[i] = {alongY ? fixed : v, alongY ? v : fixed, false, colour, index};
+  }
+  points[0].edge = true;
+  points[count - 1].edge = true;
   if (!m.world.stereoView) {
     insertWidthPoints(m, points, count, wz);
     return;
   }
   WidthPoint pairs[2 * 18];
-  for (int i = 0; i < count; ++i) stereoWidthPoints(m, points[i], wz, &pairs[2 * i]);
+  stereoWidthPoints(m, points, count, wz, alongY, pairs);
   insertWidthPoints(m, pairs, 2 * count, wz);
 }
 
