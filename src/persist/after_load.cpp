@@ -106,8 +106,8 @@ void restartMotion(Model& m, Tumbit& t) {
   t.lastScore = 0;
   t.trailColour = 0;
   t.nodeColour = 0;
-  t.mixColourA = 0;
-  t.mixColourB = 0;
+  // The mix colours stay: they are the colony's (refreshColonyLinks has just
+  // set them), and only a change of colony sets them again.
   t.bodyShown = 0;
   t.bodyIconShown = 0;
   // The fitness measures and the fraction of a bit flip carried to the

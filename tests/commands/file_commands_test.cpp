@@ -278,6 +278,27 @@ namespace {
 // for a while from one seed and into a fresh one from another, it runs the
 // same from its first cycle on, for a flock, a solid world and a CA among
 // the Tumbits (the window after an hour's work against a fresh batch run).
+TEST(FileCommands, AnOpenedExperimentDrawsTheMixColoursOfEachColony) {
+  // A trail drawn just after eating the trail of colony A or B: Green cyan
+  // and yellow, Red yellow and magenta, Blue magenta and cyan.
+  constexpr Colour kCyan = 0x00FFFF, kYellow = 0xFFFF00, kMagenta = 0xFF00FF;
+  const Colour mixes[kColonies][2] = {{kCyan, kYellow}, {kYellow, kMagenta}, {kMagenta, kCyan}};
+  TempDir dir;
+  const std::string path = dir.file("run.kex");
+  auto source = startedModel(7);
+  for (int k = 0; k < 50; ++k) runStep(*source);
+  ASSERT_TRUE(saveWorldFile(*source, path));
+  auto m = startedModel(99);
+  std::string why;
+  ASSERT_TRUE(openWorldFile(*m, path, &why)) << why;
+  for (int i = 0; i < m->world.population; ++i) {
+    const Tumbit& t = m->atOrder(i);
+    ASSERT_LT(t.colony, kColonies);
+    EXPECT_EQ(t.mixColourA, mixes[t.colony][0]) << "slot " << +t.slot;
+    EXPECT_EQ(t.mixColourB, mixes[t.colony][1]) << "slot " << +t.slot;
+  }
+}
+
 TEST(FileCommands, AnExperimentRunsTheSameWhateverRanBeforeItsOpen) {
   struct Kind {
     const char* name;
