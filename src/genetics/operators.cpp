@@ -105,16 +105,16 @@ void mate(Model& m, const Tumbit& mother, const Tumbit& father, Tumbit& child) {
   const uint8_t* head = side != 0 ? mother.genome : father.genome;
   const uint8_t* tail = side != 0 ? father.genome : mother.genome;
   // Each position reads only that position of the parents before writing
-  // it, so the child may be one of them.
-  for (int i = 0; i < child.genomeLength; ++i) {
-    if (i < cut) {
-      child.genome[i] = head[i];
-    } else if (i == cut) {
-      child.genome[i] =
-          static_cast<uint8_t>((head[i] & mask) | (tail[i] & static_cast<uint8_t>(~mask)));
-    } else {
-      child.genome[i] = tail[i];
-    }
+  // it, so the child may be one of them: the head before the cut, the cut
+  // byte mixed by the mask, the tail after it, each moved as one block
+  // (memmove, since the child's block may be a parent's own).
+  const int length = child.genomeLength;
+  const int before = std::min<int>(cut, length);
+  std::memmove(child.genome, head, static_cast<size_t>(before));
+  if (cut < length) {
+    child.genome[cut] =
+        static_cast<uint8_t>((head[cut] & mask) | (tail[cut] & static_cast<uint8_t>(~mask)));
+    std::memmove(child.genome + cut + 1, tail + cut + 1, static_cast<size_t>(length - cut - 1));
   }
   express(m, child);
   noteLineage(m, child, LineageOperator::Mate, motherId, fatherId);
