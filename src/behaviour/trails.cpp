@@ -422,6 +422,43 @@ void drawMarked(Model& m, Tumbit& t) {
   }
 }
 
+// A dot of a trail or a head that is not plain (surfaceOnly false): while
+// no window shows pixels, through the marked trails' pens with the ring
+// held for this one pixel, else through plotPixel.
+[[gnu::noinline]] void plotDot(Model& m, Tumbit& t, int x, int y, Colour colour) {
+  if (windowShowsPixels(m)) {
+    plotPixel(m, x, y, colour, t, false);
+    return;
+  }
+  const Canvas c = canvasOf(m);
+  Colour* pixel = c.at(x, y);
+  const World& w = m.world;
+  const int colony = t.colony < kColonies ? t.colony : 0;
+  RingPen ring;
+  if (!w.trailLimited[colony]) {
+    // Not plain, so the CA takes the pixels.
+    putTrailPixel<Pen::SurfaceCa>(m, c, ring, pixel, x, y, colour, t);
+    return;
+  }
+  ring.start(m, colony);
+  if (w.caMode == kCaWithTumbits) {
+    putTrailPixel<Pen::RingCa>(m, c, ring, pixel, x, y, colour, t);
+  } else {
+    putTrailPixel<Pen::Ring>(m, c, ring, pixel, x, y, colour, t);
+  }
+  ring.finish(m);
+}
+
+// plotPixel for a dot or head, `plain` being surfaceOnly(m, t).
+[[gnu::always_inline]] inline void plotFlatDot(Model& m, Tumbit& t, int x, int y, Colour colour,
+                                               bool plain) {
+  if (plain) {
+    plotPixel(m, x, y, colour, t, true);
+  } else {
+    plotDot(m, t, x, y, colour);
+  }
+}
+
 // The flat-world halves of drawTrail and drawHead, inlined into drawTumbit.
 // The trail returns whether it ate (lines and node squares do).
 [[gnu::always_inline]] inline bool drawFlatTrail(Model& m, Tumbit& t, bool plain) {
@@ -431,13 +468,13 @@ void drawMarked(Model& m, Tumbit& t) {
     return true;
   }
   // The plain dot trail of most Tumbits, without the frame the lines need.
-  plotPixel(m, t.movePosition.x, t.movePosition.y, mixOr(t, t.lastAte, penRgb(m, t)), t, plain);
+  plotFlatDot(m, t, t.movePosition.x, t.movePosition.y, mixOr(t, t.lastAte, penRgb(m, t)), plain);
   t.lastAte = t.ateTumbit;
   return false;
 }
 
 [[gnu::always_inline]] inline void drawFlatHead(Model& m, Tumbit& t, bool plain) {
-  plotPixel(m, t.position.x, t.position.y, m.world.headColour, t, plain);
+  plotFlatDot(m, t, t.position.x, t.position.y, m.world.headColour, plain);
   prefetchNextPixel(m, t);
 }
 
