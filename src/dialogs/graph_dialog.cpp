@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -220,7 +222,11 @@ bool GraphDialog::savePicture(const QString& path, QString* why) {
 }
 
 void GraphDialog::showContextMenu(QPoint global) {
-  QMenu menu(this);
+  // The menu runs an event loop of its own, in which the window may be
+  // closed (and deleted) all the same: the menu is not one of its children,
+  // and nothing of the window is touched once it has gone.
+  const QPointer<GraphDialog> self(this);
+  QMenu menu;
   QAction* csv = menu.addAction(QStringLiteral("Save History as CSV..."));
   menu.addAction(QStringLiteral("Save Picture as PNG..."));
   QAction* whole = menu.addAction(QStringLiteral("Keep the Whole Run's History"));
@@ -230,7 +236,7 @@ void GraphDialog::showContextMenu(QPoint global) {
   whole->setToolTip(
       QStringLiteral("Beside the 1000 entries shown, keep every ranking from now on"));
   QAction* chosen = menu.exec(global);
-  if (chosen == nullptr) return;
+  if (chosen == nullptr || self.isNull()) return;
   if (chosen == whole) {
     recorder_->setOn(whole->isChecked(), model().graph);
     return;
@@ -324,6 +330,13 @@ bool GraphDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
       // A resized window shows as many entries and rows as now fit.
       reinitialise();
+    }
+    // A right click on the plot opens its menu: it must not also reach the
+    // dialog, where a right click closes the window (and the menu with it,
+    // while it is still showing).
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+      return true;
     }
   }
   return ToolDialog::eventFilter(watched, event);

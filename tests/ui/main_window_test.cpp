@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -203,6 +204,39 @@ TEST_F(MainWindowTest, ExclusiveChoicesAreRadioItemsThatFollowTheProgram) {
   EXPECT_EQ(w().currentTool(), cmd::kToolLens);
   EXPECT_TRUE(menu.isChecked(cmd::kToolLens));
   EXPECT_FALSE(menu.isChecked(cmd::kToolZap));
+}
+
+TEST_F(MainWindowTest, ARightClickOnTheGraphsPlotOpensItsMenuAndKeepsTheWindow) {
+  w().dispatch(cmd::kGraph);
+  QWidget* graph = w().toolWindows().window(ToolWindow::Graph);
+  ASSERT_NE(graph, nullptr);
+  QWidget* plot = nullptr;
+  for (QWidget* c : graph->findChildren<QWidget*>()) {
+    if (c->contextMenuPolicy() == Qt::CustomContextMenu) plot = c;
+  }
+  ASSERT_NE(plot, nullptr);
+  // The click as the window system delivers it: the press, then the
+  // request for a context menu, whose menu is left again at once.
+  bool menuShown = false;
+  QTimer::singleShot(50, [&] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      menuShown = true;
+      popup->close();
+    }
+  });
+  QTest::mouseClick(plot, Qt::RightButton, {}, plot->rect().center());
+  QContextMenuEvent request(QContextMenuEvent::Mouse, plot->rect().center(),
+                            plot->mapToGlobal(plot->rect().center()));
+  QApplication::sendEvent(plot, &request);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(menuShown);
+  EXPECT_TRUE(w().toolWindows().isOpen(ToolWindow::Graph));
+  EXPECT_EQ(w().toolWindows().window(ToolWindow::Graph), graph);
+
+  // Anywhere else on the dialog a right click still closes it.
+  QTest::mouseClick(graph, Qt::RightButton, {}, QPoint(2, 2));
+  EXPECT_FALSE(w().toolWindows().isOpen(ToolWindow::Graph));
 }
 
 TEST_F(MainWindowTest, EveryControlOfEveryOpenWindowCarriesItsOwnTip) {
