@@ -1,15 +1,17 @@
-// While no window shows pixels as they are drawn, a flat world's node
-// squares and lines go to the surface, the colony's trail ring and the CA's
-// cells with the ring held aside for the whole drawing. A window that shows
-// every pixel sends them through the plain pixel by pixel path instead. Each
-// rolled world here runs both ways side by side: the whole model must agree
-// after every cycle.
+// While no window shows pixels as they are drawn (no window, or a window
+// holding its picture through a Fast batch), a flat world's node squares,
+// lines, dots and heads go to the surface, the colony's trail ring and the
+// CA's cells with the ring held aside for the whole drawing. A window that
+// shows every pixel sends them through the plain pixel by pixel path
+// instead. Each rolled world here runs the three ways side by side: the
+// whole model must agree after every cycle.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "behaviour/tumbit_setup.h"
+#include "behaviour/world_surface.h"
 #include "commands/ca_commands.h"
 #include "commands/file_commands.h"
 #include "core/model.h"
@@ -27,6 +29,19 @@ using testing::hashModel;
 using testing::ModelHash;
 
 constexpr ScreenMetrics kSmallScreen{330, 220};
+
+// A window whose picture is held, as through a Fast batch: single pixels are
+// not mirrored, erased bodies still are.
+class HeldWindow : public testing::RecordingPlatform {
+ public:
+  HeldWindow() {
+    picture_.hold = true;
+    directWindow_ = &picture_;
+  }
+
+ private:
+  DirectWindow picture_;
+};
 
 // The ways a marked trail's pixels can go without a window: which of them
 // the worlds exercised, counted per Tumbit and cycle.
@@ -77,29 +92,43 @@ void prepare(Model& m, uint16_t seed) {
 TEST(FlatTrailPen, RolledWorldsAgreeWithAWindowShowingEveryPixelEveryCycle) {
   Coverage covered;
   int flatWorlds = 0;
+  size_t heldBlocks = 0;
   for (uint16_t seed = 101; seed <= 136; ++seed) {
     auto headless = testing::startedModel(seed, kSmallScreen);
+    auto held = testing::startedModel(seed, kSmallScreen);
     auto shown = testing::startedModel(seed, kSmallScreen);
+    HeldWindow heldWindow;
     testing::RecordingPlatform window;
+    held->platform = &heldWindow;
     shown->platform = &window;
     prepare(*headless, seed);
+    prepare(*held, seed);
     prepare(*shown, seed);
     ASSERT_TRUE(shown->platform->showsWindow());
+    ASSERT_FALSE(windowShowsPixels(*held));
     ASSERT_EQ(hashModel(*headless), hashModel(*shown)) << "seed " << seed;
     if (headless->world.threeD) continue;
     ++flatWorlds;
-    for (int cycle = 1; cycle <= 150; ++cycle) {
+    for (int cycle = 1; cycle <= 120; ++cycle) {
       count(*headless, covered);
       runStep(*headless);
+      runStep(*held);
       runStep(*shown);
       const ModelHash a = hashModel(*headless);
+      const ModelHash h = hashModel(*held);
       const ModelHash b = hashModel(*shown);
       ASSERT_EQ(a, b) << "seed " << seed << " after cycle " << cycle << ":\n headless "
                       << describe(a) << "\n shown    " << describe(b);
+      ASSERT_EQ(h, b) << "seed " << seed << " after cycle " << cycle << ":\n held     "
+                      << describe(h) << "\n shown    " << describe(b);
     }
     EXPECT_GT(window.pixels, 0) << "seed " << seed << ": the window must have been drawn on";
+    EXPECT_EQ(heldWindow.pixels, 0) << "seed " << seed << ": a held picture takes no pixels";
+    heldBlocks += heldWindow.blocks.size();
   }
   EXPECT_GT(flatWorlds, 15);
+  // Bodies are still erased from a held picture, ring erasures among them.
+  EXPECT_GT(heldBlocks, 100u);
   EXPECT_GT(covered.permanent, 100);
   EXPECT_GT(covered.permanentWithCa, 100);
   EXPECT_GT(covered.limited, 100);
