@@ -308,9 +308,8 @@ template <Pen kind>
   const int cx = t.olderPosition.x;
   const int cy = t.olderPosition.y;
   uint64_t drawn = 1;
+  // (x, y) already wrapped.
   auto visit = [&](int x, int y) __attribute__((always_inline)) {
-    x = wrapOnce(x, width);
-    y = wrapOnce(y, height);
     Colour* pixel = c.at(x, y);
     const Colour v = pixel != nullptr ? *pixel : kInvalidColour;
     t.seenColour = v;
@@ -319,13 +318,21 @@ template <Pen kind>
     ++drawn;
     putTrailPixel<kind>(m, c, ring, pixel, x, y, mixOr(mixA, mixB, t.ateTumbit, node), t);
   };
+  // The top and bottom rows pixel by pixel in turn, then the two sides:
+  // each row and column is wrapped once.
+  const int top = wrapOnce(cy - n, height);
+  const int bottom = wrapOnce(cy + n, height);
   for (int x = cx - n; x <= cx + n; ++x) {
-    visit(x, cy - n);
-    visit(x, cy + n);
+    const int wx = wrapOnce(x, width);
+    visit(wx, top);
+    visit(wx, bottom);
   }
+  const int left = wrapOnce(cx - n, width);
+  const int right = wrapOnce(cx + n, width);
   for (int y = cy - n + 1; y <= cy + n - 1; ++y) {
-    visit(cx - n, y);
-    visit(cx + n, y);
+    const int wy = wrapOnce(y, height);
+    visit(left, wy);
+    visit(right, wy);
   }
   m.behaviour.surface.writes += drawn;
 }
