@@ -308,9 +308,8 @@ template <Pen kind>
   const int cx = t.olderPosition.x;
   const int cy = t.olderPosition.y;
   uint64_t drawn = 1;
-  // (x, y) already wrapped.
-  auto visit = [&](int x, int y) __attribute__((always_inline)) {
-    Colour* pixel = c.at(x, y);
+  // (x, y) already wrapped, `pixel` its place or null outside the surface.
+  auto visit = [&](Colour * pixel, int x, int y) __attribute__((always_inline)) {
     const Colour v = pixel != nullptr ? *pixel : kInvalidColour;
     t.seenColour = v;
     if (v == own.wall) return;
@@ -322,17 +321,23 @@ template <Pen kind>
   // each row and column is wrapped once.
   const int top = wrapOnce(cy - n, height);
   const int bottom = wrapOnce(cy + n, height);
+  Colour* const topRow = c.at(0, top);
+  Colour* const bottomRow = c.at(0, bottom);
   for (int x = cx - n; x <= cx + n; ++x) {
     const int wx = wrapOnce(x, width);
-    visit(wx, top);
-    visit(wx, bottom);
+    const bool inside = static_cast<unsigned>(wx) < c.width;
+    visit(inside && topRow != nullptr ? topRow + wx : nullptr, wx, top);
+    visit(inside && bottomRow != nullptr ? bottomRow + wx : nullptr, wx, bottom);
   }
   const int left = wrapOnce(cx - n, width);
   const int right = wrapOnce(cx + n, width);
+  const bool leftInside = static_cast<unsigned>(left) < c.width;
+  const bool rightInside = static_cast<unsigned>(right) < c.width;
   for (int y = cy - n + 1; y <= cy + n - 1; ++y) {
     const int wy = wrapOnce(y, height);
-    visit(left, wy);
-    visit(right, wy);
+    Colour* const row = c.at(0, wy);
+    visit(leftInside && row != nullptr ? row + left : nullptr, left, wy);
+    visit(rightInside && row != nullptr ? row + right : nullptr, right, wy);
   }
   m.behaviour.surface.writes += drawn;
 }
