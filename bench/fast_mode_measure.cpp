@@ -1,17 +1,21 @@
 // Frames presented and cycles run per second by the real main window in the
 // Fast speed. Run it on a display (or under Xvfb) and compare the cycle rate
 // with tumbits-batch on the same world:
-//   measure_fast_mode [seconds] [experiment.kex] [WxH] [nopaint] [tools] [nostatus]
+//   measure_fast_mode [seconds] [experiment.kex] [WxH] [nopaint] [tools] [nostatus] [frametime]
 //   tumbits-batch --seed 7 --screen WxH --cycles N
 // Without an experiment it measures the start world of seed 7, as
 // tumbits-batch --seed 7 builds it. WxH is the screen the world is sized from
 // (default 1024x768); the window then fills that screen, so give Xvfb a
 // screen of that size. "nopaint" runs the cycles alone, for seeing what
 // presenting costs. "tools" opens the Scorebox and the Graph, "nostatus"
-// hides the status bar, for seeing what they cost.
+// hides the status bar, for seeing what they cost. "frametime" adds what a
+// frame costs the loop that runs the cycles: the picture's rebuild (the
+// frame tick) and the repaint with its flush to the display (the widgets'
+// update requests), in milliseconds a frame.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -30,8 +34,28 @@
 #include "ui/run_control.h"
 #include "ui/world_view.h"
 
+namespace {
+
+// Times the widgets' update requests: the paint events they send and the
+// backing store's flush to the display all run inside them.
+class TimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* e) override {
+    if (e->type() != QEvent::UpdateRequest) return QApplication::notify(receiver, e);
+    QElapsedTimer t;
+    t.start();
+    const bool done = QApplication::notify(receiver, e);
+    repaintNs += t.nsecsElapsed();
+    return done;
+  }
+  qint64 repaintNs = 0;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  TimedApplication app(argc, argv);
   double seconds = 5.0;
   QString experiment;
   int screenWidth = 1024;
@@ -39,6 +63,7 @@ int main(int argc, char** argv) {
   bool paint = true;
   bool tools = false;
   bool status = true;
+  bool frameTime = false;
   for (int i = 1; i < argc; ++i) {
     const QString a = argv[i];
     const QStringList wh = a.split('x');
@@ -48,6 +73,8 @@ int main(int argc, char** argv) {
       tools = true;
     } else if (a == "nostatus") {
       status = false;
+    } else if (a == "frametime") {
+      frameTime = true;
     } else if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0) {
       screenWidth = wh[0].toInt();
       screenHeight = wh[1].toInt();
@@ -87,13 +114,28 @@ int main(int argc, char** argv) {
   }
   if (!status) window.dispatch(tumbits::cmd::kStatusBar);
   if (!paint) window.run().presentFrame = nullptr;
+  qint64 rebuildNs = 0;
+  if (frameTime && paint) {
+    window.run().presentFrame = [&rebuildNs, present = window.run().presentFrame] {
+      QElapsedTimer t;
+      t.start();
+      present();
+      rebuildNs += t.nsecsElapsed();
+    };
+  }
 
   uint64_t cycles0 = 0;
   uint32_t generations0 = 0;
   int frames0 = 0;
   QElapsedTimer clock;
+  qint64 rebuild0 = 0;
+  qint64 repaint0 = 0;
+  uint64_t ticks0 = 0;
   // Let the window settle for half a second, then count.
   QTimer::singleShot(500, [&] {
+    rebuild0 = rebuildNs;
+    repaint0 = app.repaintNs;
+    ticks0 = window.run().framesPresented();
     cycles0 = window.run().cyclesRun();
     generations0 = model->ca.automaton.generation;
     frames0 = window.view().canvas()->framesPainted();
@@ -108,6 +150,13 @@ int main(int argc, char** argv) {
           "seconds=%.2f frames_per_second=%.1f cycles_per_second=%.0f "
           "generations_per_second=%.0f ca=%dx%d\n",
           s, fps, cps, gps, model->ca.automaton.width, model->ca.automaton.height);
+      if (frameTime) {
+        const double ticks = static_cast<double>(window.run().framesPresented() - ticks0);
+        const double shown = window.view().canvas()->framesPainted() - frames0;
+        std::printf("rebuild_ms_per_tick=%.3f repaint_ms_per_frame=%.3f\n",
+                    ticks > 0 ? (rebuildNs - rebuild0) / 1e6 / ticks : 0.0,
+                    shown > 0 ? (app.repaintNs - repaint0) / 1e6 / shown : 0.0);
+      }
       window.run().stop();
       app.exit(0);
     });
