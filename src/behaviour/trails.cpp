@@ -29,8 +29,11 @@ inline Colour mixOr(const Tumbit& t, uint8_t ate, Colour plain) {
   return mixOr(t.mixColourA, t.mixColourB, ate, plain);
 }
 
+// No window takes the pixels now: none at all, or one whose picture is held
+// while Fast runs its cycles (each frame then rebuilds it from the surface,
+// bodies and all). The body pictures' window work is then skipped as well.
 inline bool headless(const Model& m) {
-  return !m.platform->showsWindow();
+  return !windowShowsPixels(m);
 }
 
 // Whether the window rectangle overlaps the lens rectangle (sharing an edge
