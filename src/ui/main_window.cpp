@@ -76,9 +76,9 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
   setCentralWidget(view_);
   run_ = new RunControl(m_, this);
   run_->presentFrame = [this] {
-    // After a held batch the picture is rebuilt whole from the surface (with
-    // the lens and the bodies where they are now) before it is shown.
-    if (platform_->takeHeld()) view_->paintView();
+    // After a held batch the picture is brought up to the surface (with the
+    // bodies where they are now) before it is shown.
+    if (platform_->takeHeld()) view_->refreshView();
     view_->present();
     graphRecorder_.poll(m_.graph);
   };

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tumbits {
 
 QtPlatform::QtPlatform(QSize clientSize) : picture_(clientSize, QImage::Format_RGB32) {
@@ -22,6 +26,115 @@ void QtPlatform::cacheBits() {
   direct_.width = width_;
   direct_.height = height_;
   direct_.stride = stride_;
+  tileColumns_ = (width_ + kTileWidth - 1) / kTileWidth;
+  tileRows_ = (height_ + kTileHeight - 1) / kTileHeight;
+  tiles_.assign(static_cast<size_t>(tileColumns_) * tileRows_, 0);
+  tilesChanged_ = false;
+}
+
+void QtPlatform::markTiles(int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  const int c0 = x / kTileWidth, c1 = (x + w - 1) / kTileWidth;
+  const int r0 = y / kTileHeight, r1 = (y + h - 1) / kTileHeight;
+  for (int r = r0; r <= r1; ++r) {
+    uint8_t* row = tiles_.data() + static_cast<size_t>(r) * tileColumns_;
+    std::fill(row + c0, row + c1 + 1, uint8_t{1});
+  }
+  tilesChanged_ = true;
+}
+
+namespace {
+
+// Whether a run of the picture differs from the surface it shows. Asked for
+// whole tile widths nearly always, which go a vector of four at a time: the
+// surface and the picture are read whole every frame, so this is what the
+// frame's rebuild costs.
+inline bool runDiffers(const uint32_t* from, const uint32_t* to, int n) {
+#if defined(__SSE2__)
+  if (n == QtPlatform::kTileWidth) {
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i diff = _mm_setzero_si128();
+    for (int c = 0; c < QtPlatform::kTileWidth; c += 4) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + c));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + c));
+      diff = _mm_or_si128(diff, _mm_xor_si128(_mm_or_si128(a, opaque), b));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(diff, _mm_setzero_si128())) != 0xFFFF;
+  }
+#endif
+  uint32_t diff = 0;
+  for (int c = 0; c < n; ++c) diff |= (0xFF000000u | from[c]) ^ to[c];
+  return diff != 0;
+}
+
+}  // namespace
+
+bool QtPlatform::refreshBlock(int wx, int wy, int w, int h, const uint32_t* src, int srcStride) {
+  if (src == nullptr || w <= 0 || h <= 0) return false;
+  int x0 = wx, y0 = wy, sx = 0, sy = 0;
+  if (x0 < 0) {
+    sx = -x0;
+    w += x0;
+    x0 = 0;
+  }
+  if (y0 < 0) {
+    sy = -y0;
+    h += y0;
+    y0 = 0;
+  }
+  w = std::min(w, width_ - x0);
+  h = std::min(h, height_ - y0);
+  if (w <= 0 || h <= 0) return false;
+  bool wrote = false;
+  for (int r = 0; r < h; ++r) {
+    const int y = y0 + r;
+    const uint32_t* from = src + static_cast<size_t>(sy + r) * srcStride + sx;
+    uint32_t* to = bits_ + static_cast<size_t>(y) * stride_ + x0;
+    uint8_t* tileRow = tiles_.data() + static_cast<size_t>(y / kTileHeight) * tileColumns_;
+    // Runs end at the tiles' edges, so that a run is a tile's row.
+    for (int c = 0; c < w;) {
+      const int x = x0 + c;
+      const int n = std::min(kTileWidth - x % kTileWidth, w - c);
+      if (runDiffers(from + c, to + c, n)) {
+        for (int i = 0; i < n; ++i) to[c + i] = 0xFF000000u | from[c + i];
+        tileRow[x / kTileWidth] = 1;
+        wrote = true;
+      }
+      c += n;
+    }
+  }
+  tilesChanged_ |= wrote;
+  return wrote;
+}
+
+QRegion QtPlatform::takeChangedTiles() {
+  QRegion changed;
+  if (!tilesChanged_) return changed;
+  std::vector<QRect> runs;
+  for (int r = 0; r < tileRows_; ++r) {
+    uint8_t* row = tiles_.data() + static_cast<size_t>(r) * tileColumns_;
+    const int top = r * kTileHeight;
+    const int height = std::min(kTileHeight, height_ - top);
+    runs.clear();
+    for (int c = 0; c < tileColumns_;) {
+      if (row[c] == 0) {
+        ++c;
+        continue;
+      }
+      const int first = c;
+      while (c < tileColumns_ && row[c] != 0) row[c++] = 0;
+      const int left = first * kTileWidth;
+      runs.emplace_back(left, top, std::min(c * kTileWidth, width_) - left, height);
+    }
+    if (runs.empty()) continue;
+    // One band of rectangles side by side, left to right: a valid region
+    // as it stands.
+    QRegion band;
+    band.setRects(runs.data(), static_cast<int>(runs.size()));
+    changed += band;
+  }
+  tilesChanged_ = false;
+  return changed;
 }
 
 void QtPlatform::windowPixel(int wx, int wy, uint32_t rgb) {
@@ -73,6 +186,11 @@ void QtPlatform::windowBody(int picture, bool threeD, int wx, int wy) {
   const int c0 = std::max(0, -wx), c1 = std::min(img->width(), width_ - wx);
   const int r0 = std::max(0, -wy), r1 = std::min(img->height(), height_ - wy);
   if (c0 >= c1 || r0 >= r1) return;
+  if (tracking_) {
+    markTiles(wx + c0, wy + r0, c1 - c0, r1 - r0);
+  } else {
+    dirty_ = true;
+  }
   const uchar* base = img->constBits();
   const qsizetype line = img->bytesPerLine();
   if (f == QImage::Format_RGB32) {
@@ -82,7 +200,6 @@ void QtPlatform::windowBody(int picture, bool threeD, int wx, int wy) {
       uint32_t* to = bits_ + static_cast<size_t>(wy + r) * stride_ + wx;
       std::memcpy(to + c0, from + c0, static_cast<size_t>(c1 - c0) * 4);
     }
-    dirty_ = true;
     return;
   }
   for (int r = r0; r < r1; ++r) {
@@ -93,7 +210,6 @@ void QtPlatform::windowBody(int picture, bool threeD, int wx, int wy) {
       if ((p >> 24) != 0) to[c] = 0xFF000000u | p;
     }
   }
-  dirty_ = true;
 }
 
 void QtPlatform::repaintWindow() {

@@ -7,8 +7,11 @@
 // platform does.
 
 #include <QImage>
+#include <QRegion>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/platform.h"
 
@@ -51,7 +54,11 @@ class QtPlatform : public Platform {
   }
 
   void windowPixel(int wx, int wy, uint32_t rgb) override;
-  void windowChanged() override { dirty_ = true; }
+  // While held nothing reaches the picture, and the frame's rebuild finds
+  // whatever changed on the surface itself.
+  void windowChanged() override {
+    if (!direct_.hold) dirty_ = true;
+  }
   // While held, window writes are skipped: the picture is rebuilt whole from
   // the surface before the next frame is shown (Fast speed, where many
   // cycles pass between two frames). takeHeld says whether that is due.
@@ -103,8 +110,27 @@ class QtPlatform : public Platform {
   }
   bool dirty() const { return dirty_ || direct_.dirty; }
 
+  // The picture in tiles of kTileWidth x kTileHeight pixels, for the frames
+  // that bring it up to date with the surface piece by piece: such a frame
+  // writes only the runs of pixels that differ (refreshBlock) and the bodies
+  // (windowBody while tracking), marks the tiles it wrote, and the view then
+  // repaints those tiles alone. Every other write marks the whole picture
+  // (dirty), as before.
+  static constexpr int kTileWidth = 64;
+  static constexpr int kTileHeight = 16;
+  // windowBlock for a block that the picture mostly holds already: each run
+  // of a tile row is compared first and written, and its tile marked, only
+  // where it differs. Returns whether anything was written.
+  bool refreshBlock(int wx, int wy, int w, int h, const uint32_t* src, int srcStride);
+  // While on, body pictures mark the tiles they cover instead of the whole.
+  void setTracking(bool on) { tracking_ = on; }
+  // The marked tiles as a region of the picture (clipped to it), unmarked.
+  QRegion takeChangedTiles();
+  bool tilesChanged() const { return tilesChanged_; }
+
  private:
   void cacheBits();
+  void markTiles(int x, int y, int w, int h);
 
   QImage picture_;
   // The picture's pixels, row after row (Format_RGB32 scan lines are
@@ -119,6 +145,12 @@ class QtPlatform : public Platform {
   // The same picture and lens, for the simulation's direct pixel writes.
   DirectWindow direct_;
   bool held_ = false;
+  // One byte a tile, row after row; tileColumns_ tiles to a row.
+  std::vector<uint8_t> tiles_;
+  int tileColumns_ = 0;
+  int tileRows_ = 0;
+  bool tracking_ = false;
+  bool tilesChanged_ = false;
   Hooks hooks_;
 };
 

@@ -27,7 +27,9 @@ WorldCanvas::WorldCanvas(QtPlatform& platform, QWidget* parent)
 void WorldCanvas::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   const QRect r = e->rect();
-  p.drawImage(r.topLeft(), platform_.picture(), r);
+  // Rectangle by rectangle: after a refresh the region is the changed tiles,
+  // whose bounding rectangle is often the whole view.
+  for (const QRect& part : e->region()) p.drawImage(part.topLeft(), platform_.picture(), part);
   // Outside the picture (briefly, while a resize is under way) stays black.
   const QRect pic(QPoint(0, 0), platform_.picture().size());
   if (!pic.contains(r)) {
@@ -215,10 +217,49 @@ void WorldView::paintView() {
   platform_.windowChanged();
 }
 
+void WorldView::refreshView() {
+  World& w = m_.world;
+  const WorldSurface& s = m_.behaviour.surface;
+  const int vw = platform_.picture().width();
+  const int vh = platform_.picture().height();
+  if (w.caStretched || platform_.lensOn() || platform_.dirty() || s.width <= 0 || s.height <= 0 ||
+      s.pixels.empty()) {
+    paintView();
+    return;
+  }
+  const ViewPieces pieces = viewPieces(w.viewOriginX, w.viewOriginY, s.width, s.height, vw, vh);
+  for (int i = 0; i < pieces.count; ++i) {
+    const ViewPiece& p = pieces.pieces[static_cast<size_t>(i)];
+    const int cw = std::min(p.width, s.width - p.sourceX);
+    const int ch = std::min(p.height, s.height - p.sourceY);
+    if (cw <= 0 || ch <= 0) continue;
+    platform_.refreshBlock(p.destX, p.destY, cw, ch,
+                           s.pixels.data() + static_cast<size_t>(p.sourceY) * s.width + p.sourceX,
+                           s.width);
+  }
+  // The bodies of the last frame differed from the surface under them and
+  // are gone with it; the bodies are drawn where they are now.
+  platform_.setTracking(true);
+  for (int i = 0; i < w.population; ++i) {
+    Tumbit& t = m_.atOrder(i);
+    t.bodyShown = 0;
+    drawBody(m_, t);
+  }
+  platform_.setTracking(false);
+}
+
 bool WorldView::present() {
   if (beforePresent) beforePresent();
-  if (!platform_.takeDirty()) return false;
-  canvas_->update();
+  const bool whole = platform_.takeDirty();
+  // Taken in any case: what a whole repaint covers is no longer pending.
+  const QRegion changed = platform_.takeChangedTiles();
+  if (whole) {
+    canvas_->update();
+  } else if (!changed.isEmpty()) {
+    canvas_->update(changed);
+  } else {
+    return false;
+  }
   return true;
 }
 

@@ -58,7 +58,15 @@ class WorldView : public QWidget {
   void scrollTo(int x, int y);
   // Rebuilds the whole window picture: surface pieces, lens, bodies.
   void paintView();
-  // Presents the picture if anything was drawn since the last frame.
+  // Brings the picture up to what paintView would make of it, writing only
+  // where it differs from the surface and the bodies: the frame after a
+  // held Fast batch, where most of a large world has not changed. The
+  // tiles written are all that the next present repaints. Falls back to
+  // paintView where the picture holds more than the surface and the bodies
+  // (the lens, the stretched CA) or something else drew since the last frame.
+  void refreshView();
+  // Presents the picture if anything was drawn since the last frame: the
+  // changed tiles alone after refreshView, else the whole picture.
   bool present();
 
   int viewWidth() const { return viewWidth_; }
