@@ -112,6 +112,10 @@ GraphDialog::GraphDialog(Model& m, QWidget* parent)
     showTitle();
     replot();
   });
+  frame_ = new QTimer(this);
+  frame_->setInterval(kFrameMs);
+  connect(frame_, &QTimer::timeout, this, &GraphDialog::flush);
+  frame_->start();
   reinitialise();
 }
 
@@ -178,18 +182,18 @@ void GraphDialog::notify(int command) {
   // caption and the repaint wait for the next frame.
   dirtyFrom_ = std::min(dirtyFrom_, i);
   dirtyTo_ = std::max(dirtyTo_, i);
-  if (!flushPending_) {
-    flushPending_ = true;
-    QTimer::singleShot(kFrameMs, this, &GraphDialog::flush);
-  }
 }
 
 void GraphDialog::flush() {
-  flushPending_ = false;
   if (dirtyFrom_ > dirtyTo_) return;
-  const int offset = model().graph.graphOffset;
+  const GraphHistory& g = model().graph;
+  const int offset = g.graphOffset;
   showTitle();
-  timeAxis_->update();
+  const long axisFor = 1000L * g.graphPage + offset;
+  if (axisFor != axisShownFor_) {
+    axisShownFor_ = axisFor;
+    timeAxis_->update();
+  }
   canvas_->update(QRect((dirtyFrom_ - offset) * kPixel, 0, (dirtyTo_ - dirtyFrom_ + 1) * kPixel,
                         rows_ * kPixel));
   dirtyFrom_ = GraphHistory::kEntries;
@@ -292,6 +296,7 @@ void GraphDialog::paintScoreAxis() {
 }
 
 void GraphDialog::paintTimeAxis() {
+  axisShownFor_ = 1000L * model().graph.graphPage + model().graph.graphOffset;
   QPainter p(timeAxis_);
   p.fillRect(timeAxis_->rect(), palette().window());
   p.setPen(palette().windowText().color());

@@ -11,6 +11,7 @@
 #include "dialogs/tool_dialog.h"
 
 class QScrollBar;
+class QTimer;
 
 namespace tumbits {
 
@@ -85,9 +86,15 @@ class GraphDialog : public ToolDialog {
   int rows_ = 0;
   double scaleY_ = 0.0;
   static constexpr int kFrameMs = 16;
-  bool flushPending_ = false;
+  // Ticks at frame rate while the Graph is open: a point's notice runs inside
+  // the cycle, where nothing may be allocated or posted, so it only plots the
+  // dot and widens the stale strip.
+  QTimer* frame_ = nullptr;
   int dirtyFrom_ = 1000;
   int dirtyTo_ = -1;
+  // What the time axis was last drawn for (its marks follow the page and
+  // the scroll position, not the points).
+  long axisShownFor_ = -1;
 };
 
 }  // namespace tumbits

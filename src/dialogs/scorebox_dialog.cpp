@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "behaviour/population.h"
 #include "core/model.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kIconTop = 4;
 constexpr int kIconArea = 40;
+constexpr int kFrameMs = 16;
 
 QLabel* number(int id) {
   auto* l = numbered(new QLabel("0"), id);
@@ -69,6 +71,10 @@ ScoreboxDialog::ScoreboxDialog(Model& m, QWidget* parent)
   // Room above the selected score for the body icon at twice its size.
   grid->setColumnMinimumWidth(5, kIconArea + 8);
   grid->setRowMinimumHeight(0, 40);
+  frame_ = new QTimer(this);
+  frame_->setInterval(kFrameMs);
+  connect(frame_, &QTimer::timeout, this, &ScoreboxDialog::showPending);
+  frame_->start();
   reinitialise();
 }
 
@@ -86,15 +92,16 @@ void ScoreboxDialog::reinitialise() {
 void ScoreboxDialog::refresh() {
   Model& m = model();
   // The means are the breeding's business and change every cycle; the texts
-  // are only for the eye. Setting them every cycle took a third of Fast
-  // speed, so they are written once per turn of the event loop.
+  // are only for the eye, and in Fast speed thousands of cycles pass between
+  // two frames.
   for (int c = 0; c < 3; ++c) m.colonies[c].averageScore = colonyMeanScore(m, m.colonies[c]);
-  const Tumbit& t = m.tumbits[m.world.selectedTumbit];
+  currentPending_ = true;
+}
+
+void ScoreboxDialog::showPending() {
+  const Tumbit& t = model().tumbits[model().world.selectedTumbit];
   if (t.iconIndex != iconDrawn_) update(QRect(iconX_, kIconTop, kIconArea, 32));
-  if (!currentPending_) {
-    currentPending_ = true;
-    QMetaObject::invokeMethod(this, &ScoreboxDialog::showCurrent, Qt::QueuedConnection);
-  }
+  if (currentPending_) showCurrent();
 }
 
 void ScoreboxDialog::showCurrent() {
@@ -113,14 +120,11 @@ void ScoreboxDialog::notify(int command) {
     refresh();
   } else if (command >= kLastGreen && command < kLastGreen + 3) {
     // The number is taken now (it is the running mean of this moment); the
-    // text waits for the next turn of the event loop, like the others.
+    // text waits for the next frame, like the others.
     const int c = command - kLastGreen;
     lastShown_[c] = model().colonies[c].averageScore;
     lastPending_ = true;
-    if (!currentPending_) {
-      currentPending_ = true;
-      QMetaObject::invokeMethod(this, &ScoreboxDialog::showCurrent, Qt::QueuedConnection);
-    }
+    currentPending_ = true;
   }
 }
 

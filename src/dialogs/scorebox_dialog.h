@@ -5,6 +5,7 @@
 #include "dialogs/tool_dialog.h"
 
 class QLabel;
+class QTimer;
 
 namespace tumbits {
 
@@ -16,9 +17,12 @@ class ScoreboxDialog : public ToolDialog {
 
   ScoreboxDialog(Model& m, QWidget* parent);
 
-  // 105: recompute the running means (the texts follow when the event loop
-  // next turns); 200..202: show one colony's last mean.
+  // 105: recompute the running means; 200..202: take one colony's last
+  // mean. Both only mark the texts stale: they are written at the next
+  // frame, whatever number of notices came in between.
   void notify(int command);
+  // Writes the stale texts now (what the frame timer does).
+  void showPending();
   void reinitialise() override;
   int iconPosition() const { return iconX_; }
 
@@ -29,6 +33,9 @@ class ScoreboxDialog : public ToolDialog {
  private:
   void refresh();
   void showCurrent();
+  // Ticks at frame rate while the Scorebox is open; notices run inside the
+  // cycle, where nothing may be allocated or posted, so they set flags only.
+  QTimer* frame_ = nullptr;
   bool currentPending_ = false;
   // The "Last" numbers taken at each breeding, shown with the next texts.
   int16_t lastShown_[3] = {};

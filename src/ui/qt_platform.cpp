@@ -9,6 +9,10 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tumbits {
 
 QtPlatform::QtPlatform(QSize clientSize) : picture_(clientSize, QImage::Format_RGB32) {
@@ -46,9 +50,8 @@ void QtPlatform::markTiles(int x, int y, int w, int h) {
 namespace {
 
 // Whether a run of the picture differs from the surface it shows. Asked for
-// whole tile widths nearly always, which go a vector of four at a time: the
-// surface and the picture are read whole every frame, so this is what the
-// frame's rebuild costs.
+// whole tile widths nearly always, which go four pixels a compare: the
+// surface and the picture are read whole every frame.
 inline bool runDiffers(const uint32_t* from, const uint32_t* to, int n) {
 #if defined(__SSE2__)
   if (n == QtPlatform::kTileWidth) {
@@ -67,11 +70,25 @@ inline bool runDiffers(const uint32_t* from, const uint32_t* to, int n) {
   return diff != 0;
 }
 
+// The run as the picture shows it: each pixel with its alpha set.
+inline void copyOpaque(const uint32_t* from, uint32_t* to, int n) {
+#if defined(__SSE2__)
+  if (n == QtPlatform::kTileWidth) {
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int c = 0; c < QtPlatform::kTileWidth; c += 4) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + c));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + c), _mm_or_si128(a, opaque));
+    }
+    return;
+  }
+#endif
+  for (int c = 0; c < n; ++c) to[c] = 0xFF000000u | from[c];
+}
+
 }  // namespace
 
-bool QtPlatform::refreshBlock(int wx, int wy, int w, int h, const uint32_t* src, int srcStride) {
-  if (src == nullptr || w <= 0 || h <= 0) return false;
-  int x0 = wx, y0 = wy, sx = 0, sy = 0;
+bool QtPlatform::clip(int& x0, int& y0, int& w, int& h, int& sx, int& sy) const {
+  // Against the picture, moving the source start along with it.
   if (x0 < 0) {
     sx = -x0;
     w += x0;
@@ -84,7 +101,13 @@ bool QtPlatform::refreshBlock(int wx, int wy, int w, int h, const uint32_t* src,
   }
   w = std::min(w, width_ - x0);
   h = std::min(h, height_ - y0);
-  if (w <= 0 || h <= 0) return false;
+  return w > 0 && h > 0;
+}
+
+bool QtPlatform::refreshBlock(int wx, int wy, int w, int h, const uint32_t* src, int srcStride) {
+  if (src == nullptr || w <= 0 || h <= 0) return false;
+  int x0 = wx, y0 = wy, sx = 0, sy = 0;
+  if (!clip(x0, y0, w, h, sx, sy)) return false;
   bool wrote = false;
   for (int r = 0; r < h; ++r) {
     const int y = y0 + r;
@@ -96,7 +119,7 @@ bool QtPlatform::refreshBlock(int wx, int wy, int w, int h, const uint32_t* src,
       const int x = x0 + c;
       const int n = std::min(kTileWidth - x % kTileWidth, w - c);
       if (runDiffers(from + c, to + c, n)) {
-        for (int i = 0; i < n; ++i) to[c + i] = 0xFF000000u | from[c + i];
+        copyOpaque(from + c, to + c, n);
         tileRow[x / kTileWidth] = 1;
         wrote = true;
       }
@@ -150,21 +173,8 @@ void QtPlatform::windowPixel(int wx, int wy, uint32_t rgb) {
 
 void QtPlatform::windowBlock(int wx, int wy, int w, int h, const uint32_t* src, int srcStride) {
   if (direct_.hold || src == nullptr || w <= 0 || h <= 0) return;
-  // Clip against the picture, moving the source start along with it.
   int x0 = wx, y0 = wy, sx = 0, sy = 0;
-  if (x0 < 0) {
-    sx = -x0;
-    w += x0;
-    x0 = 0;
-  }
-  if (y0 < 0) {
-    sy = -y0;
-    h += y0;
-    y0 = 0;
-  }
-  w = std::min(w, width_ - x0);
-  h = std::min(h, height_ - y0);
-  if (w <= 0 || h <= 0) return;
+  if (!clip(x0, y0, w, h, sx, sy)) return;
   for (int r = 0; r < h; ++r) {
     // The surface and the picture never overlap: say so, and the row is
     // copied a vector at a time.

@@ -130,6 +130,9 @@ class QtPlatform : public Platform {
 
  private:
   void cacheBits();
+  // Clips a block at (x0, y0) of w x h to the picture; sx, sy become where
+  // its source starts. False when nothing is left.
+  bool clip(int& x0, int& y0, int& w, int& h, int& sx, int& sy) const;
   void markTiles(int x, int y, int w, int h);
 
   QImage picture_;

@@ -190,20 +190,8 @@ void WorldView::paintView() {
   for (int i = 0; i < w.population; ++i) m_.atOrder(i).bodyShown = 0;
 
   const WorldSurface& s = m_.behaviour.surface;
-  const int vw = platform_.picture().width();
-  const int vh = platform_.picture().height();
   if (s.width > 0 && s.height > 0 && !s.pixels.empty()) {
-    const ViewPieces pieces = viewPieces(w.viewOriginX, w.viewOriginY, s.width, s.height, vw, vh);
-    for (int i = 0; i < pieces.count; ++i) {
-      const ViewPiece& p = pieces.pieces[static_cast<size_t>(i)];
-      // The surface ends at the world's edges: never copy beyond them.
-      const int cw = std::min(p.width, s.width - p.sourceX);
-      const int ch = std::min(p.height, s.height - p.sourceY);
-      if (cw <= 0 || ch <= 0) continue;
-      platform_.windowBlock(p.destX, p.destY, cw, ch,
-                            s.pixels.data() + static_cast<size_t>(p.sourceY) * s.width + p.sourceX,
-                            s.width);
-    }
+    showSurface(false);
   } else {
     platform_.picture().fill(Qt::black);
   }
@@ -217,26 +205,35 @@ void WorldView::paintView() {
   platform_.windowChanged();
 }
 
+void WorldView::showSurface(bool changesOnly) {
+  const World& w = m_.world;
+  const WorldSurface& s = m_.behaviour.surface;
+  const ViewPieces pieces = viewPieces(w.viewOriginX, w.viewOriginY, s.width, s.height,
+                                       platform_.picture().width(), platform_.picture().height());
+  for (int i = 0; i < pieces.count; ++i) {
+    const ViewPiece& p = pieces.pieces[static_cast<size_t>(i)];
+    // The surface ends at the world's edges: never copy beyond them.
+    const int cw = std::min(p.width, s.width - p.sourceX);
+    const int ch = std::min(p.height, s.height - p.sourceY);
+    if (cw <= 0 || ch <= 0) continue;
+    const uint32_t* from = s.pixels.data() + static_cast<size_t>(p.sourceY) * s.width + p.sourceX;
+    if (changesOnly) {
+      platform_.refreshBlock(p.destX, p.destY, cw, ch, from, s.width);
+    } else {
+      platform_.windowBlock(p.destX, p.destY, cw, ch, from, s.width);
+    }
+  }
+}
+
 void WorldView::refreshView() {
   World& w = m_.world;
   const WorldSurface& s = m_.behaviour.surface;
-  const int vw = platform_.picture().width();
-  const int vh = platform_.picture().height();
   if (w.caStretched || platform_.lensOn() || platform_.dirty() || s.width <= 0 || s.height <= 0 ||
       s.pixels.empty()) {
     paintView();
     return;
   }
-  const ViewPieces pieces = viewPieces(w.viewOriginX, w.viewOriginY, s.width, s.height, vw, vh);
-  for (int i = 0; i < pieces.count; ++i) {
-    const ViewPiece& p = pieces.pieces[static_cast<size_t>(i)];
-    const int cw = std::min(p.width, s.width - p.sourceX);
-    const int ch = std::min(p.height, s.height - p.sourceY);
-    if (cw <= 0 || ch <= 0) continue;
-    platform_.refreshBlock(p.destX, p.destY, cw, ch,
-                           s.pixels.data() + static_cast<size_t>(p.sourceY) * s.width + p.sourceX,
-                           s.width);
-  }
+  showSurface(true);
   // The bodies of the last frame differed from the surface under them and
   // are gone with it; the bodies are drawn where they are now.
   platform_.setTracking(true);
@@ -254,10 +251,13 @@ bool WorldView::present() {
   // Taken in any case: what a whole repaint covers is no longer pending.
   const QRegion changed = platform_.takeChangedTiles();
   if (whole) {
+    lastPresented_ = QRegion(canvas_->rect());
     canvas_->update();
   } else if (!changed.isEmpty()) {
+    lastPresented_ = changed;
     canvas_->update(changed);
   } else {
+    lastPresented_ = QRegion();
     return false;
   }
   return true;

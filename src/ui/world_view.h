@@ -5,6 +5,7 @@
 // presents that picture at display rate and rebuilds it from the surface
 // whenever it has to be painted whole (expose, scroll, resize, clear).
 
+#include <QRegion>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -68,6 +69,9 @@ class WorldView : public QWidget {
   // Presents the picture if anything was drawn since the last frame: the
   // changed tiles alone after refreshView, else the whole picture.
   bool present();
+  // What the last present() asked to be repainted: the changed tiles, or
+  // the whole canvas.
+  const QRegion& lastPresented() const { return lastPresented_; }
 
   int viewWidth() const { return viewWidth_; }
   int viewHeight() const { return viewHeight_; }
@@ -91,6 +95,8 @@ class WorldView : public QWidget {
 
  private:
   void onAction(Axis axis, int action);
+  // The surface's pieces onto the picture: whole, or where they differ.
+  void showSurface(bool changesOnly);
   void resizeView(QSize size);
 
   Model& m_;
@@ -101,6 +107,7 @@ class WorldView : public QWidget {
   int viewWidth_ = 0;
   int viewHeight_ = 0;
   bool settingBar_ = false;
+  QRegion lastPresented_;
 };
 
 }  // namespace tumbits

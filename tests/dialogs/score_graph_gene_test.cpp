@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -37,24 +36,66 @@ TEST(Scorebox, EmptyColonyShowsZeroAndLastFollowsBreeding) {
   ScoreboxDialog box(*m, nullptr);
   box.notify(ScoreboxDialog::kRefresh);
   EXPECT_EQ(m->colonies[0].averageScore, 35);
-  // The texts follow at the next turn of the event loop.
-  QCoreApplication::sendPostedEvents(&box);
+  // The texts follow at the next frame (showPending is the frame's tick).
+  box.showPending();
   EXPECT_EQ(box.findChild<QLabel*>("101")->text(), "35");
   EXPECT_EQ(box.findChild<QLabel*>("102")->text(), "0");
   EXPECT_EQ(m->colonies[1].averageScore, 0);
   m->colonies[0].averageScore = 77;
   box.notify(ScoreboxDialog::kLastGreen);
-  // The mean of that moment, shown at the next turn of the event loop even
-  // when it has changed again by then.
+  // The mean of that moment, shown at the next frame even when it has
+  // changed again by then.
   m->colonies[0].averageScore = 5;
-  QCoreApplication::sendPostedEvents(&box);
+  box.showPending();
   EXPECT_EQ(box.findChild<QLabel*>("107")->text(), "77");
   m->tumbits[m->world.selectedTumbit].score = -1234;
   box.notify(ScoreboxDialog::kRefresh);
-  QCoreApplication::sendPostedEvents(&box);
+  box.showPending();
   EXPECT_EQ(box.findChild<QLabel*>("104")->text(), "-1234");
   EXPECT_EQ(box.findChild<QLabel*>("112")->text(), "Curr");
   EXPECT_EQ(box.findChild<QLabel*>("113")->text(), "Last");
+}
+
+TEST(Scorebox, NoticesBetweenFramesOnlyMarkTheTextsTheFrameShowsTheNewest) {
+  auto m = started();
+  uint8_t t[3] = {4, 4, 4};
+  setPopulations(*m, t);
+  ScoreboxDialog box(*m, nullptr);
+  box.showPending();
+  const QString before = box.findChild<QLabel*>("102")->text();
+  // Fast speed: a notice every cycle, thousands between two frames. Each
+  // one keeps the model's running mean (the breeding reads it), none
+  // touches the texts.
+  Colony& red = m->colonies[1];
+  for (int step = 1; step <= 500; ++step) {
+    for (int k = 0; k < red.memberCount; ++k) m->tumbits[red.members[k]].score = step;
+    box.notify(ScoreboxDialog::kRefresh);
+    ASSERT_EQ(red.averageScore, step);
+  }
+  EXPECT_EQ(box.findChild<QLabel*>("102")->text(), before);
+  box.showPending();
+  EXPECT_EQ(box.findChild<QLabel*>("102")->text(), "500");
+}
+
+TEST(Graph, DotsPlottedPointByPointAreTheFreshPlotOfThePage) {
+  auto m = started();
+  GraphDialog d(*m, nullptr);
+  d.resize(520, 300);
+  d.show();
+  d.reinitialise();
+  // Scores swinging over the whole range, and an emptied colony below the
+  // picture, within one page.
+  m->colonies[2].memberCount = 0;
+  for (int i = 0; i < 700; ++i) {
+    m->colonies[0].averageScore = static_cast<int16_t>((i * 977) % 64001 - 32000);
+    m->colonies[1].averageScore = static_cast<int16_t>(i % 7 == 0 ? 0 : 40 * (i % 50) - 1000);
+    recordGraphPoint(*m);
+    d.notify(GraphDialog::kNewPoint);
+  }
+  ASSERT_EQ(m->graph.graphCount, 700);
+  const QImage plotted = d.picture().copy();
+  d.reinitialise();
+  EXPECT_TRUE(plotted == d.picture());
 }
 
 TEST(Graph, CaptionsAtZoomAndAfterNow) {
