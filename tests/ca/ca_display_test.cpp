@@ -237,6 +237,40 @@ TEST(Show, EveryDrawingMatchesALookupPerPixel) {
   }
 }
 
+// Through the rule step, generation after generation: each picture is the
+// lookup per pixel of the generation just drawn (the step's input, the
+// output buffer once it returns), whatever changed in between: cells
+// written by a Tumbit, the border set, a pixel drawn over the picture, a
+// new palette. Life and Brain change few and many runs a generation; Rug
+// makes cells of every value; the grids cover rows that follow each other
+// in the grid, ragged rows, a fixed border and rows wider than the world.
+TEST(Show, EveryGenerationTheStepDrawsMatchesALookupPerPixel) {
+  struct Case {
+    int rule, w, h;
+    bool wrap;
+  };
+  for (const Case c :
+       {Case{kLife, 240, 240, true}, Case{kBrain, 240, 240, true}, Case{kRug, 64, 64, true},
+        Case{kBrain, 100, 36, false}, Case{kLife, 1200, 16, true}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "rule " << c.rule << " grid " << c.w << "x" << c.h << " wrap " << c.wrap);
+    auto m = caModel(1010, 700);
+    setUpGrid(*m, c.w, c.h, c.rule, c.wrap);
+    m->world.caMode = kCaWithTumbits;
+    seedCells(*m);
+    const int n = c.w * c.h;
+    for (int g = 0; g < 60 && !::testing::Test::HasFailure(); ++g) {
+      if (g == 20) writePixel(*m, 5, 3, 0x123456);
+      if (g == 25 || g == 26) writeFromTumbit(*m, 7 + g, 2, 3);
+      if (g == 35) setBorder(*m, 1);
+      if (g == 45) buildPalette(*m, kMeltPalette);
+      stepGeneration(*m);
+      const uint8_t* drawn = caOutput(*m);
+      expectPictureOf(*m, std::vector<uint8_t>(drawn, drawn + n), "generation");
+    }
+  }
+}
+
 TEST(Show, OneBlockAtTheHomeView) {
   auto m = caModel();
   RecordingPlatform p;
