@@ -228,22 +228,32 @@ __attribute__((target("avx512f,avx512bw,bmi2"), always_inline)) inline uint64_t 
     const uint8_t* cells, const uint8_t* known, int n, bool reuse, __m512i& largest) {
   constexpr int kBlock = 4 * kRun;
   constexpr uint64_t kPairs = 0x5555555555555555u;
+  // The bits of the first and the second 512 cells, kept in registers: an
+  // array indexed by the block would chain every block to the one before
+  // through memory.
   uint64_t eights[2] = {0, 0};
-  int x = 0;
-  for (; x + kBlock <= n; x += kBlock) {
-    const __m512i now = _mm512_loadu_si512(cells + x);
-    largest = _mm512_max_epu8(largest, now);
-    const __mmask8 m =
-        reuse ? _mm512_cmpneq_epi64_mask(now, _mm512_loadu_si512(known + x)) : __mmask8{0xFF};
-    eights[x / (8 * kBlock)] |= uint64_t{m} << (x / 8 % 64);
-  }
-  if (x < n) {
-    const __mmask64 in = (__mmask64{1} << (n - x)) - 1;
-    const __m512i now = _mm512_maskz_loadu_epi8(in, cells + x);
-    largest = _mm512_max_epu8(largest, now);
-    const __mmask8 m = reuse ? _mm512_cmpneq_epi64_mask(now, _mm512_maskz_loadu_epi8(in, known + x))
+  for (int half = 0; half < 2; ++half) {
+    const int end = std::min(n, (half + 1) * 8 * kBlock);
+    uint64_t bits = 0;
+    int x = half * 8 * kBlock;
+    for (int j = 0; x + kBlock <= end; x += kBlock, j += 8) {
+      const __m512i now = _mm512_loadu_si512(cells + x);
+      largest = _mm512_max_epu8(largest, now);
+      const __mmask8 m =
+          reuse ? _mm512_cmpneq_epi64_mask(now, _mm512_loadu_si512(known + x)) : __mmask8{0xFF};
+      bits |= uint64_t{m} << j;
+    }
+    if (x < end) {
+      const __mmask64 in = (__mmask64{1} << (end - x)) - 1;
+      const __m512i now = _mm512_maskz_loadu_epi8(in, cells + x);
+      largest = _mm512_max_epu8(largest, now);
+      const __mmask8 m = reuse
+                             ? _mm512_cmpneq_epi64_mask(now, _mm512_maskz_loadu_epi8(in, known + x))
                              : __mmask8{0xFF};
-    eights[x / (8 * kBlock)] |= uint64_t{m} << (x / 8 % 64);
+      bits |= uint64_t{m} << (x / 8 % 64);
+    }
+    eights[half] = bits;
+    if (end == n) break;
   }
   const uint64_t runs = _pext_u64(eights[0] | (eights[0] >> 1), kPairs) |
                         (_pext_u64(eights[1] | (eights[1] >> 1), kPairs) << 32);
@@ -275,11 +285,13 @@ inline void drawRunPlain(const uint32_t* table, const uint8_t* from, uint8_t* kn
 // hand. Whatever the share of changed runs (a tenth for settled Life, a
 // third for Brain), no branch guesses at a run and no unchanged run is
 // touched. Where the region's rows follow each other in the grid and hold
-// whole runs (the grid no wider than the surface, its width a multiple of
-// 16: 240 x 240 and most others) the cells are taken as one array, so that
-// a compare never stops at the end of a row; otherwise 4, 2 or 1 rows make
-// the 64 runs. A group of runs with a cell of 32 or more (only Rug,
-// Zhabotinsky, Melt and Ranch make them) looks such runs up cell by cell.
+// whole runs (the grid no wider than the surface and than 1024 cells, its
+// width a multiple of 16: 240 x 240 and most others) as many whole rows as
+// 64 runs hold are compared as one stretch of cells, and a run's pixels
+// are found from its bit by a table rather than a division; otherwise 4,
+// 2 or 1 rows, or a part of one, make the 64 runs. A group of runs with a
+// cell of 32 or more (only Rug, Zhabotinsky, Melt and Ranch make them)
+// looks such runs up cell by cell.
 __attribute__((target("avx512f,avx512bw,bmi2"))) void drawRegionWide(const CellRegion& g) {
   const int n = g.w;
   const int firstRow = g.height - g.h;
@@ -288,31 +300,42 @@ __attribute__((target("avx512f,avx512bw,bmi2"))) void drawRegionWide(const CellR
   const __m512i high = _mm512_loadu_si512(table + 16);
   const __m512i limit = _mm512_set1_epi8(31);
   const __m512i limit32 = _mm512_set1_epi32(31);
-  if (n == g.width && n % kRun == 0) {
-    const uint8_t* cells = g.row(firstRow);
-    uint8_t* known = g.knownRow(firstRow);
-    uint32_t* bottom = g.line(firstRow);
-    const int total = n * g.h;
+  if (n == g.width && n % kRun == 0 && n <= kSegment) {
+    // As many whole rows as 64 runs hold make a group; bit b of a group's
+    // word is its run b, whose cells start at 16 b from the group's first
+    // cell and whose pixels at lineAt[b] from the group's first line.
     const int runsPerRow = n / kRun;
-    const uint64_t reciprocal = (uint64_t{1} << 32) / static_cast<uint64_t>(runsPerRow) + 1;
-    const ptrdiff_t back = static_cast<ptrdiff_t>(g.stride) + n;
-    for (int x0 = 0; x0 < total; x0 += kSegment) {
+    const int rowsPerGroup = 64 / runsPerRow;
+    const int groupCells = rowsPerGroup * n;
+    int32_t lineAt[64];
+    for (int b = 0; b < rowsPerGroup * runsPerRow; ++b) {
+      lineAt[b] = -(b / runsPerRow) * g.stride + (b % runsPerRow) * kRun;
+    }
+    for (int r0 = 0; r0 < g.h; r0 += rowsPerGroup) {
+      const int row = firstRow + r0;
+      const uint8_t* cells = g.row(row);
+      uint8_t* known = g.knownRow(row);
+      uint32_t* lines = g.line(row);
       __m512i largest = _mm512_setzero_si512();
-      const int k = std::min(kSegment, total - x0);
-      uint64_t word = changedRuns(cells + x0, known + x0, k, g.reuse, largest);
-      const bool small = _mm512_cmpgt_epu8_mask(largest, limit) == 0;
+      const int k = std::min(groupCells, (g.h - r0) * n);
+      uint64_t word = changedRuns(cells, known, k, g.reuse, largest);
+      if (_mm512_cmpgt_epu8_mask(largest, limit) == 0) {
+        for (; word != 0; word &= word - 1) {
+          const int b = __builtin_ctzll(word);
+          drawSmallRunWide(low, high, cells + b * kRun, known + b * kRun, lines + lineAt[b]);
+        }
+        continue;
+      }
       for (; word != 0; word &= word - 1) {
-        const uint64_t run = static_cast<uint64_t>(x0 / kRun + __builtin_ctzll(word));
-        const ptrdiff_t r = static_cast<ptrdiff_t>((run * reciprocal) >> 32);
-        const ptrdiff_t at = static_cast<ptrdiff_t>(run) * kRun;
-        uint32_t* line = bottom + at - r * back;
-        if (small || _mm512_cmpgt_epu32_mask(
-                         _mm512_maskz_cvtepu8_epi32(
-                             0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at))),
-                         limit32) == 0) {
-          drawSmallRunWide(low, high, cells + at, known + at, line);
+        const int b = __builtin_ctzll(word);
+        const uint8_t* from = cells + b * kRun;
+        if (_mm512_cmpgt_epu32_mask(
+                _mm512_maskz_cvtepu8_epi32(0xFFFF,
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
+                limit32) == 0) {
+          drawSmallRunWide(low, high, from, known + b * kRun, lines + lineAt[b]);
         } else {
-          drawRunPlain(table, cells + at, known + at, line, kRun);
+          drawRunPlain(table, from, known + b * kRun, lines + lineAt[b], kRun);
         }
       }
     }
