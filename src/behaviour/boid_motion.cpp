@@ -69,13 +69,15 @@ void boidStep(Model& m, Tumbit& t) {
 
   t.velocity.normalize();
 
+  const bool wraps = w.wrapped != 0;
   t.candidatePosition.x =
-      truncateToCoordinate(t.currentSpeed * t.velocity.x + static_cast<float>(t.movePosition.x));
+      aimCoordinate(t.currentSpeed * t.velocity.x + static_cast<float>(t.movePosition.x), wraps);
   t.candidatePosition.y =
-      truncateToCoordinate(t.currentSpeed * t.velocity.y + static_cast<float>(t.movePosition.y));
+      aimCoordinate(t.currentSpeed * t.velocity.y + static_cast<float>(t.movePosition.y), wraps);
   if (kThreeD) {
     t.candidatePosition.z =
-        truncateToCoordinate(t.currentSpeed * t.velocity.z + static_cast<float>(t.movePosition.z));
+        aimCoordinate(t.currentSpeed * t.velocity.z + static_cast<float>(t.movePosition.z),
+                      wraps && w.depthWrapped);
   }
 }
 

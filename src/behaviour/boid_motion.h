@@ -36,4 +36,16 @@ void headingFromStep(Tumbit& t, bool threeD);
 // beyond it (or not a number) are held at its ends instead of overflowing.
 int16_t truncateToCoordinate(float v);
 
+// The coordinate a flyer aims for on one axis: truncated toward zero, but on
+// an axis that wraps rounded down, so that a move of less than a pixel up or
+// left across row or column 0 goes over the seam like a move across any
+// other row. Truncation made row 0 (and column 0) a trap: every small step
+// up from it came to nothing, a near-level flock gathered there, and, its
+// geometry flat, lost its vertical heading for good.
+inline int16_t aimCoordinate(float v, bool wraps) {
+  int16_t c = truncateToCoordinate(v);
+  if (wraps && static_cast<float>(c) > v && c > INT16_MIN) --c;
+  return c;
+}
+
 }  // namespace tumbits

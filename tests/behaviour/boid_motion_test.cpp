@@ -69,17 +69,51 @@ TEST(BoidStep, SpeedNeverStaysBelowThreeTimesSpeed) {
 
 TEST(BoidStep, CandidateIsTruncatedTowardZero) {
   auto m = flockOf(1, 0, 0);
+  m->world.wrapped = 0;  // where no edge wraps: across the seam see below
   Tumbit& t = m->atOrder(0);
   plainBoid(t);
   t.velocity = t.previousVelocity = Vector3(-0.6f, 0.8f, 0.0f);
   t.alignWeight = 0.0f;
   t.currentSpeed = 3.0f;
   t.movePosition = {1, 0, 0};
+  t.candidatePosition = {100, 100, 0};  // far from the walls: no push
   t.speedChange = 1.0f;
   boidStep2d(*m, t);
   // 3 x -0.6 + 1 = -0.8 -> 0; 3 x 0.8 = 2.4 -> 2.
   EXPECT_EQ(t.candidatePosition.x, 0);
   EXPECT_EQ(t.candidatePosition.y, 2);
+}
+
+// In a wrapped world row and column 0 are rows like any other: a move of
+// less than a pixel up or left goes over the seam (the commit then wraps
+// it), as it goes from row 5 to row 4.
+TEST(BoidStep, AcrossTheSeamOfAWrappedWorldAMoveGoesOnAsAnywhereElse) {
+  auto m = flockOf(1, 0, 0);
+  ASSERT_EQ(m->world.wrapped, 1);
+  Tumbit& t = m->atOrder(0);
+  const struct {
+    Point3 from;
+    Vector3 heading;
+    Point3 aim;
+  } cases[] = {
+      {{100, 0, 0}, Vector3(0.6f, -0.8f, 0), {101, -3, 0}},    // 3 x -0.8 = -2.4 -> -3
+      {{100, 5, 0}, Vector3(0.6f, -0.8f, 0), {101, 2, 0}},     // 5 - 2.4 = 2.6 -> 2
+      {{0, 100, 0}, Vector3(-0.28f, 0.96f, 0), {-1, 102, 0}},  // -0.84 -> -1, not 0
+      {{2, 100, 0}, Vector3(-0.6f, 0.8f, 0), {0, 102, 0}},     // 2 - 1.8 = 0.2 -> 0
+  };
+  for (const auto& c : cases) {
+    plainBoid(t);
+    t.velocity = t.previousVelocity = c.heading;
+    t.alignWeight = 0.0f;
+    t.speedChange = 1.0f;
+    t.currentSpeed = 3.0f;
+    t.movePosition = c.from;
+    boidStep2d(*m, t);
+    EXPECT_EQ(t.candidatePosition.x, c.aim.x) << c.from.x << "," << c.from.y;
+    EXPECT_EQ(t.candidatePosition.y, c.aim.y) << c.from.x << "," << c.from.y;
+    t.commitMove(*m, t);
+    EXPECT_EQ(t.position.y, (c.aim.y + m->world.worldHeight) % m->world.worldHeight);
+  }
 }
 
 struct WallCase {

@@ -100,10 +100,59 @@ TEST(FlockingRun, RandomStartsBecomeFlocks) {
     auto m = boids27(seed);
     const double startAlignment = alignment(*m);
     const double startDistance = mateDistance(*m);
-    for (int i = 0; i < 300; ++i) runStep(*m);
+    // Flocks form, split and meet again: their alignment is taken over a
+    // stretch of the run, not at one moment of it.
+    double aligned = 0.0;
+    for (int i = 1; i <= 600; ++i) {
+      runStep(*m);
+      if (i == 300) EXPECT_LT(mateDistance(*m), 0.6 * startDistance) << seed;
+      if (i > 100) aligned += alignment(*m);
+    }
     EXPECT_LT(startAlignment, 0.35) << seed;
-    EXPECT_GT(alignment(*m), 0.5) << seed;
-    EXPECT_LT(mateDistance(*m), 0.6 * startDistance) << seed;
+    EXPECT_GT(aligned / 500, 0.5) << seed;
+  }
+}
+
+// A whole population flying level, a little upward, in step: each cycle
+// every Boid rises by one row (3 x -0.05 rounds down to -1) and crosses the
+// top edge into the bottom row as it crosses any other row. Rows and
+// columns are the same everywhere in a wrapped world, so the flock keeps
+// its shape. (Row 0 once held every Boid that reached it: all 27 then flew
+// along it for good, x changing, y 0.)
+TEST(FlockingRun, ALevelFlockCrossesTheTopEdgeOfAWrappedWorld) {
+  auto m = std::make_unique<Model>();
+  startUp(*m, {1024, 768}, 77);
+  uint8_t targets[3] = {27, 0, 0};
+  setPopulations(*m, targets);
+  World& w = m->world;
+  ASSERT_EQ(w.wrapped, 1);
+  m->colonies[0].breedingOn = 0;  // the traits below stay as set
+  Vector3 heading(-1.0f, -0.05f, 0.0f);
+  heading.normalize();
+  int startRow[kSlots] = {};
+  for (int i = 0; i < w.population; ++i) {
+    Tumbit& t = m->atOrder(i);
+    t.tumbitType = kBoid;
+    setTumbitType(*m, t);
+    express(*m, t);
+    // Only alignment steers, at a speed of 3 pixels a cycle.
+    t.alignWeight = 0.5f;
+    t.centreWeight = t.chaseWeight = t.fleeWeight = 0.0f;
+    t.speed = 1;
+    t.maxSpeedFactor = 3;
+    t.speedChange = 1.0f;
+    t.viewCosine = -1.0f;
+    t.velocity = heading;
+    startRow[i] = 100 + 7 * i;
+    placeAt(t, Point3{static_cast<int16_t>(36 * i), static_cast<int16_t>(startRow[i]), 0});
+  }
+  clearWorld(*m);
+  const int cycles = 1000;  // past the top edge for every one of them
+  for (int k = 0; k < cycles; ++k) runStep(*m);
+  for (int i = 0; i < w.population; ++i) {
+    const Tumbit& t = m->atOrder(i);
+    const int row = ((startRow[i] - cycles) % w.worldHeight + w.worldHeight) % w.worldHeight;
+    EXPECT_EQ(t.position.y, row) << "slot " << +t.slot;
   }
 }
 

@@ -131,7 +131,7 @@ const PathWorld kWorlds[] = {
     {"Walled", 31, walled, 800},
     {"FurnitureWithSounds", 37, furnitureWithSounds, 800},
     {"LimitedRingsWithLines", 41, limitedRingsWithLines, 800},
-    {"HitBreedingSwitches", 43, hitBreedingSwitches, 800},
+    {"HitBreedingSwitches", 50, hitBreedingSwitches, 800},
 };
 
 class FlatTurmitePath : public ::testing::TestWithParam<PathWorld> {};

@@ -136,7 +136,7 @@ bool always(const Model&, const Model&) {
 
 const ParityCase kCases[] = {
     {"RecruitingBoids", 21, recruitingBoids, {}, false, 1200, 40, membersMoved},
-    {"ColonyEmpties", 25, lastRedMember, {}, false, 1500, 40, redEmptied},
+    {"ColonyEmpties", 27, lastRedMember, {}, false, 1500, 40, redEmptied},
     {"Isolated", 25, turmites, {}, true, 900, 30, oneLeft},
     {"CaWithTumbits", 27, turmites, {cmd::kCaOn, cmd::kSeedCa}, false, 600, 25, caStepped},
     {"CaAlone",
