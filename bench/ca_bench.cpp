@@ -1,16 +1,19 @@
 // The CA step: generations per second on a 240 x 240 torus for Life,
 // Brain, Rug and Ranch (and the other rules), computed in its 29 slices,
-// with and without drawing each generation on the world surface; and, in
+// with and without drawing each generation on the world surface; the
+// share of the step that drawing costs, the two timed in turn; and, in
 // the same run, Golly's bgolly on the same torus from the same start
 // (skipped when bgolly, Debian package golly, is not installed).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ca/ca_rules.h"
 #include "ca/cellular_automaton.h"
@@ -66,6 +69,48 @@ void BM_CaGeneration(benchmark::State& state) {
 BENCHMARK(BM_CaGeneration)
     ->ArgsProduct({{kLife, kBrain, kRug, kRanch}, {0, 1}})
     ->ArgsProduct({{kFaders, kZhabotinsky, kMelt, kVote, kLambda}, {0}});
+
+// What drawing costs against the step, measured so that a busy machine
+// slows both alike: 50 generations of an undrawn torus and 50 of a drawn
+// one from the same start in turn, past the first 20,000 generations'
+// turmoil (the settled state the generation rates above mostly measure).
+// draw_share is the median over the rounds of (drawn - undrawn) / undrawn;
+// step_ns and drawn_ns the medians of a generation's time.
+void BM_CaDrawShare(benchmark::State& state) {
+  const int rule = static_cast<int>(state.range(0));
+  auto plain = caTorus(rule, false);
+  auto drawn = caTorus(rule, true);
+  for (int g = 0; g < 20000; ++g) {
+    stepGeneration(*plain);
+    stepGeneration(*drawn);
+  }
+  constexpr int kRound = 50;
+  auto timeRound = [](Model& m) {
+    const auto begin = std::chrono::steady_clock::now();
+    for (int g = 0; g < kRound; ++g) stepGeneration(m);
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin)
+               .count() /
+           kRound;
+  };
+  std::vector<double> shares, steps, draws;
+  for (auto _ : state) {
+    const double step = timeRound(*plain);
+    const double shown = timeRound(*drawn);
+    steps.push_back(step);
+    draws.push_back(shown);
+    shares.push_back((shown - step) / step);
+  }
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["draw_share"] = median(shares);
+  state.counters["step_ns"] = median(steps);
+  state.counters["drawn_ns"] = median(draws);
+  state.SetLabel(caRuleInfo(rule).menuText);
+}
+BENCHMARK(BM_CaDrawShare)->Arg(kLife)->Arg(kBrain)->Iterations(400)->Unit(benchmark::kMillisecond);
 
 // The same start for bgolly: Life, or Brain as the Generations rule /2/3
 // (states 1 firing, 2 refractory, as ours).
