@@ -64,13 +64,21 @@ class PoolRun {
     m_.behaviour.surface.writes += writes_;
   }
 
+  // Whether the next `count` insertions all find the ring full and do not
+  // reach its end, and the pixels go to the surface alone: then link<true>
+  // and paint<true> may leave out what that settles.
+  bool steady(int count) const {
+    return full_ && direct_ && !mirror_ && at_ + static_cast<unsigned>(count) < length_;
+  }
+
   // Takes the next ring entry for a point at (x, y, z), inside the world,
   // and links it into its pixel's list.
+  template <bool kSteady = false>
   [[gnu::always_inline]] inline Shown link(int x, int y, int z, uint8_t colourIndex,
                                            uint8_t bodyMark) {
-    if (at_ >= static_cast<unsigned>(kTrailPoolEntries)) at_ = 0;
+    if (!kSteady && at_ >= static_cast<unsigned>(kTrailPoolEntries)) at_ = 0;
     const uint16_t n = static_cast<uint16_t>(at_);
-    if (full_) freeOldest(n);
+    if (kSteady || full_) freeOldest<kSteady>(n);
 
     uint16_t& first = cell(x, y);
     const uint16_t f = first;
@@ -124,7 +132,9 @@ class PoolRun {
 
     // A ring shortened below the current position wraps at once, so the
     // position never runs past the pool.
-    if (at_ + 1 >= length_) {
+    if (kSteady) {
+      ++at_;
+    } else if (at_ + 1 >= length_) {
       at_ = 0;
       full_ = true;
     } else {
@@ -135,14 +145,15 @@ class PoolRun {
 
   // writePixel for a pixel inside the world, with the window's state as it
   // was when the run began.
+  template <bool kSteady = false>
   [[gnu::always_inline]] inline void paint(int x, int y, Colour c) {
-    if (!direct_) {
+    if (!kSteady && !direct_) {
       writePixel(m_, x, y, c);
       return;
     }
     pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + x] = c;
     ++writes_;
-    if (mirror_) mirrorPixel(m_, x, y, c);
+    if (!kSteady && mirror_) mirrorPixel(m_, x, y, c);
   }
 
   Colour pixel(int x, int y) const {
@@ -158,6 +169,7 @@ class PoolRun {
   // The entry E about to be reused leaves its pixel, showing the point behind
   // it if it was the nearest one. Its own links are left: the new point
   // overwrites them.
+  template <bool kSteady>
   [[gnu::always_inline]] inline void freeOldest(uint16_t e) {
     const TrailPoint old = pool_[e];
     if (old.bodyMark) repaintBodyArea(m_, old.x, old.y);
@@ -170,11 +182,11 @@ class PoolRun {
     uint16_t& first = cell(old.x, old.y);
     if (first == e) {
       if (old.next == kNoPoint) {
-        if (old.colourIndex != 0) paint(old.x, old.y, m_.world.backgroundColour);
+        if (old.colourIndex != 0) paint<kSteady>(old.x, old.y, m_.world.backgroundColour);
       } else {
         TrailPoint& behind = pool_[old.next];
         behind.previous = old.previous;
-        paint(old.x, old.y, pointColour(m_, behind.colourIndex));
+        paint<kSteady>(old.x, old.y, pointColour(m_, behind.colourIndex));
       }
       first = old.next;
     } else {
@@ -294,20 +306,27 @@ void insertWidthPoints(Model& m, const WidthPoint* points, int count, int z) {
     return;
   }
   PoolRun run(m);
-  for (int i = 0; i < count; ++i) {
-    const WidthPoint& p = points[i];
-    if (static_cast<unsigned>(p.x) >= static_cast<unsigned>(width) ||
-        static_cast<unsigned>(p.y) >= static_cast<unsigned>(height)) {
-      continue;
+  auto insertAll = [&]<bool kSteady>() {
+    for (int i = 0; i < count; ++i) {
+      const WidthPoint& p = points[i];
+      if (static_cast<unsigned>(p.x) >= static_cast<unsigned>(width) ||
+          static_cast<unsigned>(p.y) >= static_cast<unsigned>(height)) {
+        continue;
+      }
+      // An edge point shows only where it covers another point; a thickness
+      // point wherever it is the nearest.
+      const uint8_t index =
+          p.edge ? 0 : static_cast<uint8_t>((p.colourIndex & kColourIndexMask) | kThickPoint);
+      const Shown shown = run.link<kSteady>(p.x, p.y, z, index, 0);
+      if (shown == Shown::FirstOfMany || (shown == Shown::FirstOfEmpty && !p.edge)) {
+        run.paint<kSteady>(p.x, p.y, p.edge ? background : p.colour);
+      }
     }
-    // An edge point shows only where it covers another point; a thickness
-    // point wherever it is the nearest.
-    const uint8_t index =
-        p.edge ? 0 : static_cast<uint8_t>((p.colourIndex & kColourIndexMask) | kThickPoint);
-    const Shown shown = run.link(p.x, p.y, z, index, 0);
-    if (shown == Shown::FirstOfMany || (shown == Shown::FirstOfEmpty && !p.edge)) {
-      run.paint(p.x, p.y, p.edge ? background : p.colour);
-    }
+  };
+  if (run.steady(count)) {
+    insertAll.operator()<true>();
+  } else {
+    insertAll.operator()<false>();
   }
   run.finish();
 }

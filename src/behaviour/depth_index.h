@@ -31,13 +31,15 @@ void insertThickPoint(Model& m, int x, int y, int z, Colour colour, uint8_t colo
 void insertEdgePoint(Model& m, int x, int y, int z);
 
 // One point of a wide line's width: an edge point, or a thickness point in
-// a colour and colour index.
+// a colour and colour index. No member defaults: a line step's arrays of
+// these are filled before they are read, and zeroing them first cost as
+// much as filling them.
 struct WidthPoint {
-  int x = 0;
-  int y = 0;
-  bool edge = false;
-  Colour colour = 0;
-  uint8_t colourIndex = 0;
+  int x;
+  int y;
+  bool edge;
+  Colour colour;
+  uint8_t colourIndex;
 };
 // The width points of one step of a wide line, all at depth z, in order: the
 // same as insertEdgePoint and insertThickPoint point by point, with what
