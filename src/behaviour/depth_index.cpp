@@ -106,13 +106,24 @@ class PoolRun {
           pool_[last].next = n;
           head.previous = n;
         } else {
-          // After the last point nearer than z; the last point of the list
-          // is not, so the walk ends before the list does.
-          uint16_t before = f;
-          next = head.next;
-          while (pool_[next].z < z) {
-            before = next;
-            next = pool_[next].next;
+          // After the last point nearer than z. The nearest point is nearer
+          // and the last one is not, so a walk from either end stops inside
+          // the list; it starts from the end whose depth is closer to z.
+          uint16_t before;
+          if (z - head.z <= pool_[last].z - z) {
+            before = f;
+            next = head.next;
+            while (pool_[next].z < z) {
+              before = next;
+              next = pool_[next].next;
+            }
+          } else {
+            next = last;
+            before = pool_[last].previous;
+            while (pool_[before].z >= z) {
+              next = before;
+              before = pool_[before].previous;
+            }
           }
           previous = before;
           pool_[next].previous = n;
