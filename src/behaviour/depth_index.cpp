@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "behaviour/stereo.h"
 #include "behaviour/trails.h"
 #include "behaviour/world_surface.h"
 #include "core/model.h"
@@ -340,6 +341,139 @@ void insertWidthPoints(Model& m, const WidthPoint* points, int count, int z) {
     insertAll.operator()<false>();
   }
   run.finish();
+}
+
+namespace {
+
+template <bool kAlongY>
+int listRun(const World& w, const WidthRun& r, int inner, WidthPoint* out) {
+  const int along = kAlongY ? r.y : r.x;
+  const int extent = kAlongY ? w.worldHeight : w.worldWidth;
+  const int fixed = kAlongY ? wrapOnce(r.x, w.worldWidth) : wrapOnce(r.y, w.worldHeight);
+  int count = 0;
+  for (int o = -inner - 1; o <= inner + 1; ++o) {
+    if (o == 0) continue;
+    const int v = wrapOnce(along + o, extent);
+    out[count++] = {kAlongY ? fixed : v, kAlongY ? v : fixed, false, r.colour, r.colourIndex};
+  }
+  out[0].edge = true;
+  out[count - 1].edge = true;
+  return count;
+}
+
+}  // namespace
+
+int widthRunPoints(const World& w, const WidthRun& r, WidthPoint* out) {
+  const int inner = std::clamp(r.inner, 0, kMaxWidthInner);
+  return r.alongY ? listRun<true>(w, r, inner, out) : listRun<false>(w, r, inner, out);
+}
+
+namespace {
+
+// insertWidthRun for a run that PoolRun::steady allows, with no list of
+// points made first.
+template <bool kAlongY>
+void linkSteadyRun(const World& w, PoolRun& run, const WidthRun& r, int inner, int z) {
+  const int width = w.worldWidth;
+  const int height = w.worldHeight;
+  const int extent = kAlongY ? height : width;
+  const int fixed = kAlongY ? wrapOnce(r.x, width) : wrapOnce(r.y, height);
+  if (static_cast<unsigned>(fixed) >= static_cast<unsigned>(kAlongY ? width : height)) return;
+  const int along = kAlongY ? r.y : r.x;
+  const Colour background = w.backgroundColour;
+  const uint8_t thick = static_cast<uint8_t>((r.colourIndex & kColourIndexMask) | kThickPoint);
+  for (int o = -inner - 1; o <= inner + 1; ++o) {
+    if (o == 0) continue;
+    const int v = wrapOnce(along + o, extent);
+    if (static_cast<unsigned>(v) >= static_cast<unsigned>(extent)) continue;
+    const int x = kAlongY ? fixed : v;
+    const int y = kAlongY ? v : fixed;
+    const bool edge = o == -inner - 1 || o == inner + 1;
+    const Shown shown = run.link<true>(x, y, z, edge ? 0 : thick, 0);
+    if (shown == Shown::FirstOfMany || (shown == Shown::FirstOfEmpty && !edge)) {
+      run.paint<true>(x, y, edge ? background : r.colour);
+    }
+  }
+}
+
+}  // namespace
+
+void insertWidthRun(Model& m, const WidthRun& r, int z) {
+  const World& w = m.world;
+  if (z >= 0 && z < w.worldDepth && keepsPoints(m)) {
+    const int inner = std::clamp(r.inner, 0, kMaxWidthInner);
+    PoolRun run(m);
+    if (run.steady(2 * inner + 2)) {
+      if (r.alongY) {
+        linkSteadyRun<true>(w, run, r, inner, z);
+      } else {
+        linkSteadyRun<false>(w, run, r, inner, z);
+      }
+      run.finish();
+      return;
+    }
+  }
+  WidthPoint points[2 * kMaxWidthInner + 2];
+  insertWidthPoints(m, points, widthRunPoints(w, r, points), z);
+}
+
+namespace {
+
+template <bool kAlongY>
+void linkSteadyStereoRun(const World& w, PoolRun& run, const WidthRun& r, int inner, int z) {
+  const int width = w.worldWidth;
+  const int height = w.worldHeight;
+  const int extent = kAlongY ? height : width;
+  const int fixed = kAlongY ? wrapOnce(r.x, width) : wrapOnce(r.y, height);
+  const int along = kAlongY ? r.y : r.x;
+  const Colour background = w.backgroundColour;
+  Eye pair[2];
+  eyes(w, pair);
+  uint8_t thick[2];
+  int shifted[2] = {0, 0};
+  for (int e = 0; e < 2; ++e) {
+    thick[e] = static_cast<uint8_t>((pair[e].colourIndex & kColourIndexMask) | kThickPoint);
+    if (kAlongY) shifted[e] = stereoShift(w, fixed, z, pair[e].x);
+  }
+  for (int o = -inner - 1; o <= inner + 1; ++o) {
+    if (o == 0) continue;
+    const int v = wrapOnce(along + o, extent);
+    const int y = kAlongY ? v : fixed;
+    if (static_cast<unsigned>(y) >= static_cast<unsigned>(height)) continue;
+    const bool edge = o == -inner - 1 || o == inner + 1;
+    for (int e = 0; e < 2; ++e) {
+      const int x = kAlongY ? shifted[e] : stereoShift(w, v, z, pair[e].x);
+      if (static_cast<unsigned>(x) >= static_cast<unsigned>(width)) continue;
+      const Shown shown = run.link<true>(x, y, z, edge ? 0 : thick[e], 0);
+      if (shown == Shown::FirstOfMany || (shown == Shown::FirstOfEmpty && !edge)) {
+        run.paint<true>(x, y, edge ? background : pair[e].colour);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void insertStereoWidthRun(Model& m, const WidthRun& r, int z) {
+  const World& w = m.world;
+  if (z >= 0 && z < w.worldDepth && keepsPoints(m)) {
+    const int inner = std::clamp(r.inner, 0, kMaxWidthInner);
+    PoolRun run(m);
+    if (run.steady(2 * (2 * inner + 2))) {
+      if (r.alongY) {
+        linkSteadyStereoRun<true>(w, run, r, inner, z);
+      } else {
+        linkSteadyStereoRun<false>(w, run, r, inner, z);
+      }
+      run.finish();
+      return;
+    }
+  }
+  WidthPoint points[2 * kMaxWidthInner + 2];
+  const int count = widthRunPoints(w, r, points);
+  WidthPoint pairs[2 * (2 * kMaxWidthInner + 2)];
+  stereoWidthPoints(m, points, count, z, r.alongY, pairs);
+  insertWidthPoints(m, pairs, 2 * count, z);
 }
 
 void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t) {

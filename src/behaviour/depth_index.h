@@ -46,6 +46,29 @@ struct WidthPoint {
 // holds for all of them looked at once.
 void insertWidthPoints(Model& m, const WidthPoint* points, int count, int z);
 
+// The width of one step of a wide line described rather than listed: along
+// one screen axis through (x, y), an edge point at offset -inner-1, thickness
+// points in a colour and colour index at -inner..-1 and 1..inner, an edge
+// point at inner+1, each coordinate wrapped once into the world. inner is at
+// most kMaxWidthInner.
+struct WidthRun {
+  int x;
+  int y;
+  bool alongY;
+  int inner;
+  Colour colour;
+  uint8_t colourIndex;
+};
+inline constexpr int kMaxWidthInner = 8;
+// The run's points in order into out (room for 2 * kMaxWidthInner + 2);
+// returns how many.
+int widthRunPoints(const World& w, const WidthRun& run, WidthPoint* out);
+// The same as insertWidthPoints with the run's points.
+void insertWidthRun(Model& m, const WidthRun& run, int z);
+// The same as insertWidthPoints with both eyes' points of the run, as
+// stereoWidthPoints makes them (the colour and colour index are the eyes').
+void insertStereoWidthRun(Model& m, const WidthRun& run, int z);
+
 // T's seenColour becomes the colour of the sensed point at exactly (x, y, z),
 // or the background colour when there is none.
 void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t);

@@ -4,33 +4,6 @@
 #include "core/model.h"
 
 namespace tumbits {
-namespace {
-
-struct Eye {
-  double x;
-  Colour colour;
-  uint8_t colourIndex;
-};
-
-void eyes(const Model& m, Eye (&out)[2]) {
-  const World& w = m.world;
-  out[0] = {w.leftEyeX, w.redColour, kLeftEyeColourIndex};
-  out[1] = {w.rightEyeX, w.blueColour, kRightEyeColourIndex};
-}
-
-// stereoX, inlined where a line's width points are shifted.
-[[gnu::always_inline]] inline int shiftedX(const World& w, int x, int z, double eyeX) {
-  const int depth = w.worldDepth;
-  double shifted = x + (depth - z) * (x - eyeX) / (z + w.viewerDistance);
-  if (shifted < 0) {
-    shifted += w.worldWidth;
-  } else if (shifted > w.maxX) {
-    shifted -= w.worldWidth;
-  }
-  return static_cast<int>(shifted);
-}
-
-}  // namespace
 
 void setProjectionConstants(Model& m) {
   World& w = m.world;
@@ -44,7 +17,7 @@ void setProjectionConstants(Model& m) {
 }
 
 int stereoX(const Model& m, int x, int z, double eyeX) {
-  return shiftedX(m.world, x, z, eyeX);
+  return stereoShift(m.world, x, z, eyeX);
 }
 
 void plotPoint3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t) {
@@ -53,7 +26,7 @@ void plotPoint3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t) {
     return;
   }
   Eye pair[2];
-  eyes(m, pair);
+  eyes(m.world, pair);
   for (const Eye& e : pair) {
     t.penColour = e.colourIndex;
     insertPoint(m, stereoX(m, x, z, e.x), y, z, e.colour, t);
@@ -66,7 +39,7 @@ void plotThickPoint3d(Model& m, int x, int y, int z, Colour colour, uint8_t colo
     return;
   }
   Eye pair[2];
-  eyes(m, pair);
+  eyes(m.world, pair);
   for (const Eye& e : pair)
     insertThickPoint(m, stereoX(m, x, z, e.x), y, z, e.colour, e.colourIndex);
 }
@@ -74,16 +47,16 @@ void plotThickPoint3d(Model& m, int x, int y, int z, Colour colour, uint8_t colo
 void stereoWidthPoints(const Model& m, const WidthPoint* points, int count, int z, bool sameX,
                        WidthPoint* out) {
   Eye pair[2];
-  eyes(m, pair);
+  eyes(m.world, pair);
   int shifted[2] = {0, 0};
   if (sameX && count > 0) {
-    for (int e = 0; e < 2; ++e) shifted[e] = shiftedX(m.world, points[0].x, z, pair[e].x);
+    for (int e = 0; e < 2; ++e) shifted[e] = stereoShift(m.world, points[0].x, z, pair[e].x);
   }
   for (int i = 0; i < count; ++i) {
     for (int e = 0; e < 2; ++e) {
       WidthPoint& o = out[2 * i + e];
       o = points[i];
-      o.x = sameX ? shifted[e] : shiftedX(m.world, points[i].x, z, pair[e].x);
+      o.x = sameX ? shifted[e] : stereoShift(m.world, points[i].x, z, pair[e].x);
       o.colour = pair[e].colour;
       o.colourIndex = pair[e].colourIndex;
     }
@@ -96,7 +69,7 @@ void plotEdgePoint3d(Model& m, int x, int y, int z) {
     return;
   }
   Eye pair[2];
-  eyes(m, pair);
+  eyes(m.world, pair);
   for (const Eye& e : pair) insertEdgePoint(m, stereoX(m, x, z, e.x), y, z);
 }
 

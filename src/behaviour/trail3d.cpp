@@ -96,34 +96,12 @@ void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenA
     default:
       return;
   }
-  const uint8_t index = t.penColour;
-  // The offsets -inner-1 (edge), -inner..-1, 1..inner, inner+1 (edge) along
-  // the axis, each wrapped into the world; the other coordinate is the
-  // point's own. At most 17 points.
-  const bool alongY = axis == ScreenAxis::Y;
-  const int along = alongY ? y : x;
-  const int extent = alongY ? w.worldHeight : w.worldWidth;
-  const int fixed = alongY ? wrapOnce(x, w.worldWidth) : wrapOnce(y, w.worldHeight);
-  int offsets[18];
-  int count = 0;
-  offsets[count++] = -inner - 1;
-  for (int o = -inner; o <= -1; ++o) offsets[count++] = o;
-  for (int o = 1; o <= inner; ++o) offsets[count++] = o;
-  offsets[count++] = inner + 1;
-  WidthPoint points[18];
-  for (int i = 0; i < count; ++i) {
-    const int v = wrapOnce(along + offsets[i], extent);
-    points[i] = {alongY ? fixed : v, alongY ? v : fixed, false, colour, index};
+  const WidthRun run{x, y, axis == ScreenAxis::Y, inner, colour, t.penColour};
+  if (m.world.stereoView) {
+    insertStereoWidthRun(m, run, wz);
+  } else {
+    insertWidthRun(m, run, wz);
   }
-  points[0].edge = true;
-  points[count - 1].edge = true;
-  if (!m.world.stereoView) {
-    insertWidthPoints(m, points, count, wz);
-    return;
-  }
-  WidthPoint pairs[2 * 18];
-  stereoWidthPoints(m, points, count, wz, alongY, pairs);
-  insertWidthPoints(m, pairs, 2 * count, wz);
 }
 
 void drawLine3d(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <ostream>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "behaviour/depth_index.h"
+#include "behaviour/stereo.h"
 #include "core/rng.h"
 #include "fixture_3d.h"
 
@@ -24,6 +28,13 @@ enum class Kind : uint8_t { Point, Thick, Edge };
 
 class ReferencePool {
  public:
+  struct Entry {
+    int z;
+    uint8_t colourIndex;  // as stored: 0 for an edge, kThickPoint set for thickness
+    uint8_t bodyMark;
+    uint16_t entry;
+  };
+
   ReferencePool(const Model& m, int left, int top, int width, int height)
       : left_(left),
         top_(top),
@@ -46,12 +57,18 @@ class ReferencePool {
     const uint8_t stored = kind == Kind::Edge    ? 0
                            : kind == Kind::Thick ? static_cast<uint8_t>((colourIndex & 0x7F) | 0x80)
                                                  : colourIndex;
+    // A body mark waiting goes with the next plain point only.
+    uint8_t mark = 0;
+    if (kind == Kind::Point) {
+      mark = markPending_;
+      markPending_ = 0;
+    }
     std::vector<Entry>& list = lists_[cell(x, y)];
     size_t place = 0;
     while (place < list.size() && list[place].z < z) ++place;
     const bool wasEmpty = list.empty();
     list.insert(list.begin() + static_cast<long>(place),
-                Entry{z, stored, static_cast<uint16_t>(n)});
+                Entry{z, stored, mark, static_cast<uint16_t>(n)});
     pixelOf_[n] = cell(x, y);
     if (place == 0) {
       if (kind != Kind::Edge) {
@@ -76,6 +93,9 @@ class ReferencePool {
     return background_;
   }
 
+  void markNextPoint() { markPending_ = 1; }
+  const std::vector<Entry>& listOn(int x, int y) const { return lists_[cell(x, y)]; }
+
   std::vector<uint16_t> entriesOn(int x, int y) const {
     std::vector<uint16_t> out;
     for (const Entry& e : lists_[cell(x, y)]) out.push_back(e.entry);
@@ -87,12 +107,6 @@ class ReferencePool {
   bool full() const { return full_; }
 
  private:
-  struct Entry {
-    int z;
-    uint8_t colourIndex;
-    uint16_t entry;
-  };
-
   bool inside(int x, int y) const {
     return x >= left_ && x < left_ + width_ && y >= top_ && y < top_ + height_;
   }
@@ -125,21 +139,32 @@ class ReferencePool {
   std::vector<Colour> picture_;
   std::vector<int> pixelOf_;
   int length_ = kTrailPoolEntries;
+  uint8_t markPending_ = 0;
   int at_ = 0;
   bool full_ = false;
 };
 
 struct ReferenceRun {
   uint16_t seed;
-  int width;  // of the crowded patch
+  int left;  // the crowded patch
+  int top;
+  int width;
   int height;
   int depths;  // distinct depths drawn from
   int length;  // ring length at the start
 };
 
 void PrintTo(const ReferenceRun& r, std::ostream* os) {
-  *os << "seed " << r.seed << ", " << r.width << "x" << r.height << " pixels, " << r.depths
-      << " depths, ring " << r.length;
+  *os << "seed " << r.seed << ", " << r.width << "x" << r.height << " pixels at " << r.left << ","
+      << r.top << ", " << r.depths << " depths, ring " << r.length;
+}
+
+// One correction into 0..extent-1, as every coordinate of a line's width is
+// wrapped.
+int wrapped(int v, int extent) {
+  if (v < 0) return v + extent;
+  if (v >= extent) return v - extent;
+  return v;
 }
 
 class DepthListsAgainstReference : public ::testing::TestWithParam<ReferenceRun> {};
@@ -147,39 +172,47 @@ class DepthListsAgainstReference : public ::testing::TestWithParam<ReferenceRun>
 TEST_P(DepthListsAgainstReference, ListsPictureAndSensingAgreeAtEveryStep) {
   const ReferenceRun r = GetParam();
   auto m = started3dModel();
-  constexpr int kLeft = 300;
-  constexpr int kTop = 200;
+  const int worldWidth = m->world.worldWidth;
+  const int worldHeight = m->world.worldHeight;
   const int z0 = 100;
-  ReferencePool ref(*m, kLeft, kTop, r.width, r.height);
+  ReferencePool ref(*m, 0, 0, worldWidth, worldHeight);
   m->world.trailLength3d = static_cast<uint16_t>(r.length);
   ref.setLength(r.length);
   Rng rng;
   rng.setSeed(r.seed);
   Tumbit& t = m->slot(0);
   Tumbit& sensor = m->slot(1);
+  // Every pixel a step has put a point on, looked at after every step.
+  std::set<std::pair<int, int>> touched;
 
-  auto anyX = [&] { return kLeft + rng.below(static_cast<uint16_t>(r.width)); };
-  auto anyY = [&] { return kTop + rng.below(static_cast<uint16_t>(r.height)); };
+  auto anyX = [&] { return r.left + rng.below(static_cast<uint16_t>(r.width)); };
+  auto anyY = [&] { return r.top + rng.below(static_cast<uint16_t>(r.height)); };
   auto anyZ = [&] { return z0 + rng.below(static_cast<uint16_t>(r.depths)); };
   auto anyIndex = [&] { return static_cast<uint8_t>(1 + rng.below(15)); };
+  auto into = [&](int x, int y, int z, Kind kind, uint8_t index, Colour c) {
+    ref.insert(x, y, z, kind, index, c);
+    if (x >= 0 && x < worldWidth && y >= 0 && y < worldHeight) touched.insert({x, y});
+  };
 
   auto check = [&](int step) {
-    for (int y = kTop; y < kTop + r.height; ++y) {
-      for (int x = kLeft; x < kLeft + r.width; ++x) {
-        const std::vector<uint16_t> real = pointsOn(*m, x, y);
-        ASSERT_EQ(real, ref.entriesOn(x, y)) << "step " << step << " at " << x << "," << y;
-        ASSERT_EQ(readPixel(*m, x, y), ref.shown(x, y))
-            << "step " << step << " at " << x << "," << y;
-        // Linked both ways: each point back to the one before it, the
-        // nearest back to the last.
-        for (size_t i = 0; i < real.size(); ++i) {
-          const uint16_t back = i == 0 ? real.back() : real[i - 1];
-          ASSERT_EQ(m->behaviour.trail3d.pool[real[i]].previous, back) << "step " << step;
-        }
-        const int z = z0 + static_cast<int>(rng.below(static_cast<uint16_t>(r.depths + 1)));
-        lookupPoint3d(*m, x, y, z, sensor);
-        ASSERT_EQ(sensor.seenColour, ref.sensed(x, y, z)) << "step " << step << " at z " << z;
+    for (const auto& [x, y] : touched) {
+      const std::vector<uint16_t> real = pointsOn(*m, x, y);
+      ASSERT_EQ(real, ref.entriesOn(x, y)) << "step " << step << " at " << x << "," << y;
+      ASSERT_EQ(readPixel(*m, x, y), ref.shown(x, y)) << "step " << step << " at " << x << "," << y;
+      // Linked both ways: each point back to the one before it, the nearest
+      // back to the last.
+      for (size_t i = 0; i < real.size(); ++i) {
+        const TrailPoint& e = m->behaviour.trail3d.pool[real[i]];
+        const uint16_t back = i == 0 ? real.back() : real[i - 1];
+        ASSERT_EQ(e.previous, back) << "step " << step;
+        const ReferencePool::Entry& want = ref.listOn(x, y)[i];
+        ASSERT_EQ(e.z, want.z) << "step " << step;
+        ASSERT_EQ(e.colourIndex, want.colourIndex) << "step " << step;
+        ASSERT_EQ(e.bodyMark, want.bodyMark) << "step " << step;
       }
+      const int z = z0 + static_cast<int>(rng.below(static_cast<uint16_t>(r.depths + 1)));
+      lookupPoint3d(*m, x, y, z, sensor);
+      ASSERT_EQ(sensor.seenColour, ref.sensed(x, y, z)) << "step " << step << " at z " << z;
     }
     ASSERT_EQ(m->world.trailPoolIndex, ref.at()) << "step " << step;
     ASSERT_EQ(m->world.trailPoolFull != 0, ref.full()) << "step " << step;
@@ -187,23 +220,46 @@ TEST_P(DepthListsAgainstReference, ListsPictureAndSensingAgreeAtEveryStep) {
 
   for (int step = 0; step < 3000; ++step) {
     const uint16_t what = rng.below(100);
+    if (rng.below(5) == 0) {
+      // A Tumbit with a body trail is about to draw.
+      m->world.bodyMarkPending = 1;
+      ref.markNextPoint();
+    }
     if (what < 30) {
       // A trail point of a Tumbit's own pen.
       const int x = anyX(), y = anyY(), z = anyZ();
       t.penColour = anyIndex();
       const Colour c = m->behaviour.baseColors[t.penColour];
       insertPoint(*m, x, y, z, c, t);
-      ref.insert(x, y, z, Kind::Point, t.penColour, c);
+      into(x, y, z, Kind::Point, t.penColour, c);
     } else if (what < 45) {
       const int x = anyX(), y = anyY(), z = anyZ();
       const uint8_t index = anyIndex();
       const Colour c = m->behaviour.baseColors[index];
       insertThickPoint(*m, x, y, z, c, index);
-      ref.insert(x, y, z, Kind::Thick, index, c);
+      into(x, y, z, Kind::Thick, index, c);
     } else if (what < 55) {
       const int x = anyX(), y = anyY(), z = anyZ();
       insertEdgePoint(*m, x, y, z);
-      ref.insert(x, y, z, Kind::Edge, 0, 0);
+      into(x, y, z, Kind::Edge, 0, 0);
+    } else if (what < 75) {
+      // One step of a wide line described by its run: edges at both ends,
+      // thickness between, crossing the patch along one axis and wrapping
+      // at the world's edges.
+      const WidthRun run{anyX(), anyY(),    rng.below(2) == 0, static_cast<int>(rng.below(8)),
+                         0,      anyIndex()};
+      const WidthRun coloured{
+          run.x,          run.y, run.alongY, run.inner, m->behaviour.baseColors[run.colourIndex],
+          run.colourIndex};
+      const int z = anyZ();
+      insertWidthRun(*m, coloured, z);
+      for (int o = -run.inner - 1; o <= run.inner + 1; ++o) {
+        if (o == 0) continue;
+        const bool edge = o == -run.inner - 1 || o == run.inner + 1;
+        const int x = wrapped(run.alongY ? run.x : run.x + o, worldWidth);
+        const int y = wrapped(run.alongY ? run.y + o : run.y, worldHeight);
+        into(x, y, z, edge ? Kind::Edge : Kind::Thick, run.colourIndex, coloured.colour);
+      }
     } else if (what < 97) {
       // One step of a wide line: a run of width points at one depth, some
       // of them off the patch.
@@ -221,7 +277,7 @@ TEST_P(DepthListsAgainstReference, ListsPictureAndSensingAgreeAtEveryStep) {
       insertWidthPoints(*m, points, count, z);
       for (int i = 0; i < count; ++i) {
         const WidthPoint& p = points[i];
-        ref.insert(p.x, p.y, z, p.edge ? Kind::Edge : Kind::Thick, p.colourIndex, p.colour);
+        into(p.x, p.y, z, p.edge ? Kind::Edge : Kind::Thick, p.colourIndex, p.colour);
       }
     } else {
       // The ring made shorter or longer in the middle of a run: a shorter
@@ -238,18 +294,96 @@ TEST_P(DepthListsAgainstReference, ListsPictureAndSensingAgreeAtEveryStep) {
   // points, with runs of equal depth.
   EXPECT_TRUE(m->world.trailPoolFull);
   size_t longest = 0;
-  for (int y = kTop; y < kTop + r.height; ++y) {
-    for (int x = kLeft; x < kLeft + r.width; ++x)
-      longest = std::max(longest, pointsOn(*m, x, y).size());
-  }
+  for (const auto& [x, y] : touched) longest = std::max(longest, pointsOn(*m, x, y).size());
   EXPECT_GE(longest, 6u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DepthListsAgainstReference,
-                         ::testing::Values(ReferenceRun{11, 3, 2, 4, 60},
-                                           ReferenceRun{12, 4, 4, 12, 200},
-                                           ReferenceRun{13, 2, 1, 2, 40},
-                                           ReferenceRun{14, 5, 3, 30, 500}));
+                         ::testing::Values(ReferenceRun{11, 300, 200, 3, 2, 4, 60},
+                                           ReferenceRun{12, 300, 200, 4, 4, 12, 200},
+                                           ReferenceRun{13, 300, 200, 2, 1, 2, 40},
+                                           ReferenceRun{14, 300, 200, 5, 3, 30, 500},
+                                           // At the world's corner, where the widths wrap.
+                                           ReferenceRun{15, 0, 0, 3, 3, 6, 120}));
+
+// A line step's width given as a run is linked as its listed points are,
+// alone and through both eyes: two worlds from one start, one fed the runs and
+// one the points, keep the same pool, index and picture.
+class WidthRunsAsListed : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WidthRunsAsListed, SamePoolIndexAndPicture) {
+  const bool stereo = GetParam();
+  auto a = started3dModel();
+  auto b = started3dModel();
+  for (Model* m : {a.get(), b.get()}) {
+    m->world.stereoView = stereo ? 1 : 0;
+    m->world.trailLength3d = 700;
+  }
+  const World& w = a->world;
+  Rng rng;
+  rng.setSeed(31);
+  auto same = [&](int step) {
+    const Trail3dState& sa = a->behaviour.trail3d;
+    const Trail3dState& sb = b->behaviour.trail3d;
+    for (int i = 0; i < kTrailPoolEntries; ++i) {
+      const TrailPoint& p = sa.pool[i];
+      const TrailPoint& q = sb.pool[i];
+      ASSERT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z && p.next == q.next &&
+                  p.previous == q.previous && p.bodyMark == q.bodyMark &&
+                  p.colourIndex == q.colourIndex)
+          << "entry " << i << " after step " << step;
+    }
+    const size_t cells = static_cast<size_t>(sa.indexWidth) * sa.indexHeight;
+    ASSERT_TRUE(std::equal(sa.depthIndex.get(), sa.depthIndex.get() + cells, sb.depthIndex.get()))
+        << "after step " << step;
+    ASSERT_EQ(a->behaviour.surface.pixels, b->behaviour.surface.pixels) << "after step " << step;
+    ASSERT_EQ(a->world.trailPoolIndex, b->world.trailPoolIndex);
+    ASSERT_EQ(a->world.trailPoolFull, b->world.trailPoolFull);
+  };
+  for (int step = 0; step < 4000; ++step) {
+    WidthRun run{};
+    // Mostly a crowded patch; now and then the world's edges, where the
+    // widths and the eyes' shifts wrap.
+    if (rng.below(10) == 0) {
+      run.x = rng.below(2) == 0 ? rng.below(4) : w.worldWidth - 1 - rng.below(4);
+      run.y = rng.below(2) == 0 ? rng.below(4) : w.worldHeight - 1 - rng.below(4);
+    } else {
+      run.x = 300 + rng.below(30);
+      run.y = 200 + rng.below(20);
+    }
+    run.alongY = rng.below(2) == 0;
+    run.inner = rng.below(8);
+    run.colourIndex = static_cast<uint8_t>(1 + rng.below(15));
+    run.colour = a->behaviour.baseColors[run.colourIndex];
+    const int z = rng.below(8) == 0 ? w.worldDepth - 1 - rng.below(3) : 100 + rng.below(10);
+    if (stereo) {
+      insertStereoWidthRun(*a, run, z);
+      WidthPoint points[2 * kMaxWidthInner + 2];
+      WidthPoint pairs[2 * (2 * kMaxWidthInner + 2)];
+      const int count = widthRunPoints(b->world, run, points);
+      stereoWidthPoints(*b, points, count, z, run.alongY, pairs);
+      insertWidthPoints(*b, pairs, 2 * count, z);
+    } else {
+      insertWidthRun(*a, run, z);
+      WidthPoint points[2 * kMaxWidthInner + 2];
+      insertWidthPoints(*b, points, widthRunPoints(b->world, run, points), z);
+    }
+    if (rng.below(50) == 0) {
+      const uint16_t length = static_cast<uint16_t>(1 + rng.below(1400));
+      a->world.trailLength3d = length;
+      b->world.trailLength3d = length;
+    }
+    if (step % 97 == 0) same(step);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  same(4000);
+  EXPECT_TRUE(a->world.trailPoolFull);
+}
+
+INSTANTIATE_TEST_SUITE_P(Eyes, WidthRunsAsListed, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? std::string("Stereo") : std::string("Plain");
+                         });
 
 }  // namespace
 }  // namespace tumbits
