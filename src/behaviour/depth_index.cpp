@@ -435,6 +435,15 @@ void linkSteadyStereoRun(const World& w, PoolRun& run, const WidthRun& r, int in
     thick[e] = static_cast<uint8_t>((pair[e].colourIndex & kColourIndexMask) | kThickPoint);
     if (kAlongY) shifted[e] = stereoShift(w, fixed, z, pair[e].x);
   }
+  // Across x every point has its own shift, each a division: worked out
+  // first, where the divisions can overlap, rather than between links.
+  int shiftedAt[2 * kMaxWidthInner + 3][2];
+  if (!kAlongY) {
+    for (int o = -inner - 1; o <= inner + 1; ++o) {
+      const int v = wrapOnce(along + o, extent);
+      for (int e = 0; e < 2; ++e) shiftedAt[o + inner + 1][e] = stereoShift(w, v, z, pair[e].x);
+    }
+  }
   for (int o = -inner - 1; o <= inner + 1; ++o) {
     if (o == 0) continue;
     const int v = wrapOnce(along + o, extent);
@@ -442,7 +451,7 @@ void linkSteadyStereoRun(const World& w, PoolRun& run, const WidthRun& r, int in
     if (static_cast<unsigned>(y) >= static_cast<unsigned>(height)) continue;
     const bool edge = o == -inner - 1 || o == inner + 1;
     for (int e = 0; e < 2; ++e) {
-      const int x = kAlongY ? shifted[e] : stereoShift(w, v, z, pair[e].x);
+      const int x = kAlongY ? shifted[e] : shiftedAt[o + inner + 1][e];
       if (static_cast<unsigned>(x) >= static_cast<unsigned>(width)) continue;
       const Shown shown = run.link<true>(x, y, z, edge ? 0 : thick[e], 0);
       if (shown == Shown::FirstOfMany || (shown == Shown::FirstOfEmpty && !edge)) {
