@@ -1,6 +1,7 @@
 #include "behaviour/depth_index.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "behaviour/stereo.h"
 #include "behaviour/trails.h"
@@ -345,16 +346,35 @@ void insertWidthPoints(Model& m, const WidthPoint* points, int count, int z) {
 
 namespace {
 
+// Where a run's points lie: the coordinate across the run, wrapped once,
+// and each offset along it.
+template <bool kAlongY>
+struct RunAxis {
+  RunAxis(const World& w, const WidthRun& r)
+      : width(w.worldWidth),
+        height(w.worldHeight),
+        extent(kAlongY ? height : width),
+        fixed(kAlongY ? wrapOnce(r.x, width) : wrapOnce(r.y, height)),
+        along(kAlongY ? r.y : r.x) {}
+  int at(int offset) const { return wrapOnce(along + offset, extent); }
+  int x(int v) const { return kAlongY ? fixed : v; }
+  int y(int v) const { return kAlongY ? v : fixed; }
+
+  int width;
+  int height;
+  int extent;
+  int fixed;
+  int along;
+};
+
 template <bool kAlongY>
 int listRun(const World& w, const WidthRun& r, int inner, WidthPoint* out) {
-  const int along = kAlongY ? r.y : r.x;
-  const int extent = kAlongY ? w.worldHeight : w.worldWidth;
-  const int fixed = kAlongY ? wrapOnce(r.x, w.worldWidth) : wrapOnce(r.y, w.worldHeight);
+  const RunAxis<kAlongY> a(w, r);
   int count = 0;
   for (int o = -inner - 1; o <= inner + 1; ++o) {
     if (o == 0) continue;
-    const int v = wrapOnce(along + o, extent);
-    out[count++] = {kAlongY ? fixed : v, kAlongY ? v : fixed, false, r.colour, r.colourIndex};
+    const int v = a.at(o);
+    out[count++] = {a.x(v), a.y(v), false, r.colour, r.colourIndex};
   }
   out[0].edge = true;
   out[count - 1].edge = true;
@@ -374,20 +394,16 @@ namespace {
 // points made first.
 template <bool kAlongY>
 void linkSteadyRun(const World& w, PoolRun& run, const WidthRun& r, int inner, int z) {
-  const int width = w.worldWidth;
-  const int height = w.worldHeight;
-  const int extent = kAlongY ? height : width;
-  const int fixed = kAlongY ? wrapOnce(r.x, width) : wrapOnce(r.y, height);
-  if (static_cast<unsigned>(fixed) >= static_cast<unsigned>(kAlongY ? width : height)) return;
-  const int along = kAlongY ? r.y : r.x;
+  const RunAxis<kAlongY> a(w, r);
+  if (static_cast<unsigned>(a.fixed) >= static_cast<unsigned>(kAlongY ? a.width : a.height)) return;
   const Colour background = w.backgroundColour;
   const uint8_t thick = static_cast<uint8_t>((r.colourIndex & kColourIndexMask) | kThickPoint);
   for (int o = -inner - 1; o <= inner + 1; ++o) {
     if (o == 0) continue;
-    const int v = wrapOnce(along + o, extent);
-    if (static_cast<unsigned>(v) >= static_cast<unsigned>(extent)) continue;
-    const int x = kAlongY ? fixed : v;
-    const int y = kAlongY ? v : fixed;
+    const int v = a.at(o);
+    if (static_cast<unsigned>(v) >= static_cast<unsigned>(a.extent)) continue;
+    const int x = a.x(v);
+    const int y = a.y(v);
     const bool edge = o == -inner - 1 || o == inner + 1;
     const Shown shown = run.link<true>(x, y, z, edge ? 0 : thick, 0);
     if (shown == Shown::FirstOfMany || (shown == Shown::FirstOfEmpty && !edge)) {
@@ -396,22 +412,32 @@ void linkSteadyRun(const World& w, PoolRun& run, const WidthRun& r, int inner, i
   }
 }
 
+// Links a run with kEyes points at each offset through link(run, inner,
+// along y) when PoolRun::steady allows it; false, with nothing done, when not.
+template <int kEyes, class Link>
+bool linkedSteadily(Model& m, const WidthRun& r, int z, Link&& link) {
+  const World& w = m.world;
+  if (z < 0 || z >= w.worldDepth || !keepsPoints(m)) return false;
+  const int inner = std::clamp(r.inner, 0, kMaxWidthInner);
+  PoolRun run(m);
+  if (!run.steady(kEyes * (2 * inner + 2))) return false;
+  if (r.alongY) {
+    link(run, inner, std::true_type{});
+  } else {
+    link(run, inner, std::false_type{});
+  }
+  run.finish();
+  return true;
+}
+
 }  // namespace
 
 void insertWidthRun(Model& m, const WidthRun& r, int z) {
   const World& w = m.world;
-  if (z >= 0 && z < w.worldDepth && keepsPoints(m)) {
-    const int inner = std::clamp(r.inner, 0, kMaxWidthInner);
-    PoolRun run(m);
-    if (run.steady(2 * inner + 2)) {
-      if (r.alongY) {
-        linkSteadyRun<true>(w, run, r, inner, z);
-      } else {
-        linkSteadyRun<false>(w, run, r, inner, z);
-      }
-      run.finish();
-      return;
-    }
+  if (linkedSteadily<1>(m, r, z, [&](PoolRun& run, int inner, auto alongY) {
+        linkSteadyRun<decltype(alongY)::value>(w, run, r, inner, z);
+      })) {
+    return;
   }
   WidthPoint points[2 * kMaxWidthInner + 2];
   insertWidthPoints(m, points, widthRunPoints(w, r, points), z);
@@ -421,11 +447,7 @@ namespace {
 
 template <bool kAlongY>
 void linkSteadyStereoRun(const World& w, PoolRun& run, const WidthRun& r, int inner, int z) {
-  const int width = w.worldWidth;
-  const int height = w.worldHeight;
-  const int extent = kAlongY ? height : width;
-  const int fixed = kAlongY ? wrapOnce(r.x, width) : wrapOnce(r.y, height);
-  const int along = kAlongY ? r.y : r.x;
+  const RunAxis<kAlongY> a(w, r);
   const Colour background = w.backgroundColour;
   Eye pair[2];
   eyes(w, pair);
@@ -433,26 +455,25 @@ void linkSteadyStereoRun(const World& w, PoolRun& run, const WidthRun& r, int in
   int shifted[2] = {0, 0};
   for (int e = 0; e < 2; ++e) {
     thick[e] = static_cast<uint8_t>((pair[e].colourIndex & kColourIndexMask) | kThickPoint);
-    if (kAlongY) shifted[e] = stereoShift(w, fixed, z, pair[e].x);
+    if (kAlongY) shifted[e] = stereoShift(w, a.fixed, z, pair[e].x);
   }
   // Across x every point has its own shift, each a division: worked out
   // first, where the divisions can overlap, rather than between links.
   int shiftedAt[2 * kMaxWidthInner + 3][2];
   if (!kAlongY) {
     for (int o = -inner - 1; o <= inner + 1; ++o) {
-      const int v = wrapOnce(along + o, extent);
+      const int v = a.at(o);
       for (int e = 0; e < 2; ++e) shiftedAt[o + inner + 1][e] = stereoShift(w, v, z, pair[e].x);
     }
   }
   for (int o = -inner - 1; o <= inner + 1; ++o) {
     if (o == 0) continue;
-    const int v = wrapOnce(along + o, extent);
-    const int y = kAlongY ? v : fixed;
-    if (static_cast<unsigned>(y) >= static_cast<unsigned>(height)) continue;
+    const int y = a.y(a.at(o));
+    if (static_cast<unsigned>(y) >= static_cast<unsigned>(a.height)) continue;
     const bool edge = o == -inner - 1 || o == inner + 1;
     for (int e = 0; e < 2; ++e) {
       const int x = kAlongY ? shifted[e] : shiftedAt[o + inner + 1][e];
-      if (static_cast<unsigned>(x) >= static_cast<unsigned>(width)) continue;
+      if (static_cast<unsigned>(x) >= static_cast<unsigned>(a.width)) continue;
       const Shown shown = run.link<true>(x, y, z, edge ? 0 : thick[e], 0);
       if (shown == Shown::FirstOfMany || (shown == Shown::FirstOfEmpty && !edge)) {
         run.paint<true>(x, y, edge ? background : pair[e].colour);
@@ -465,18 +486,10 @@ void linkSteadyStereoRun(const World& w, PoolRun& run, const WidthRun& r, int in
 
 void insertStereoWidthRun(Model& m, const WidthRun& r, int z) {
   const World& w = m.world;
-  if (z >= 0 && z < w.worldDepth && keepsPoints(m)) {
-    const int inner = std::clamp(r.inner, 0, kMaxWidthInner);
-    PoolRun run(m);
-    if (run.steady(2 * (2 * inner + 2))) {
-      if (r.alongY) {
-        linkSteadyStereoRun<true>(w, run, r, inner, z);
-      } else {
-        linkSteadyStereoRun<false>(w, run, r, inner, z);
-      }
-      run.finish();
-      return;
-    }
+  if (linkedSteadily<2>(m, r, z, [&](PoolRun& run, int inner, auto alongY) {
+        linkSteadyStereoRun<decltype(alongY)::value>(w, run, r, inner, z);
+      })) {
+    return;
   }
   WidthPoint points[2 * kMaxWidthInner + 2];
   const int count = widthRunPoints(w, r, points);
