@@ -2,10 +2,12 @@
 // the steering rules make visible flocks out of a random start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "behaviour/population.h"
 #include "behaviour/tumbit_setup.h"
@@ -15,6 +17,7 @@
 #include "core/windrose.h"
 #include "cycle/cycle.h"
 #include "genetics/colony_setup.h"
+#include "persist/randomize.h"
 
 namespace tumbits {
 namespace {
@@ -154,6 +157,40 @@ TEST(FlockingRun, ALevelFlockCrossesTheTopEdgeOfAWrappedWorld) {
     const int row = ((startRow[i] - cycles) % w.worldHeight + w.worldHeight) % w.worldHeight;
     EXPECT_EQ(t.position.y, row) << "slot " << +t.slot;
   }
+}
+
+// All on one row and flying exactly level, a flock has nothing left that
+// could turn it: every neighbour direction and its crowd lie along the row.
+// It flies along that row for good, whatever its traits, until Randomize,
+// Positions gives every Boid a new place and a new heading.
+TEST(FlockingRun, AFlockFlyingAlongOneRowKeepsToItUntilNewPositions) {
+  auto m = boids27(31);
+  World& w = m->world;
+  for (int i = 0; i < w.population; ++i) {
+    Tumbit& t = m->atOrder(i);
+    placeAt(t, Point3{static_cast<int16_t>(37 * i), 0, 0});
+    t.velocity = Vector3(i % 2 ? 1.0f : -1.0f, 0.0f, 0.0f);
+  }
+  auto rowsAndColumns = [&](int cycles) {
+    int top = w.maxY, bottom = 0, columns = 0;
+    for (int k = 0; k < cycles; ++k) {
+      const int before = m->atOrder(0).position.x;
+      runStep(*m);
+      columns += m->atOrder(0).position.x != before;
+      for (int i = 0; i < w.population; ++i) {
+        top = std::min<int>(top, m->atOrder(i).position.y);
+        bottom = std::max<int>(bottom, m->atOrder(i).position.y);
+      }
+    }
+    return std::make_pair(bottom - top, columns);
+  };
+  const auto held = rowsAndColumns(3000);
+  EXPECT_EQ(held.first, 0) << "the flock left its row";
+  EXPECT_GT(held.second, 1000) << "the flock stopped";
+  EXPECT_EQ(m->atOrder(0).position.y, 0);
+
+  randomizePositions(*m);
+  EXPECT_GT(rowsAndColumns(3000).first, w.worldHeight / 4);
 }
 
 TEST(FlockingRun, In3dBoidsStayInTheWorldWithUnitHeadings) {
