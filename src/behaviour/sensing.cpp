@@ -17,9 +17,10 @@ void countDown(int32_t& count) {
 }
 
 // The tests of eating after the wall and the colony's own colours: the
-// other colonies, food, poison, a head, anything else.
+// other colonies, food, poison, a head, anything else. Out of line, so that
+// the own colours' path before it needs no saved registers.
 template <bool quiet>
-inline void eatOtherColour(Model& m, Tumbit& t, Colony& col, Colour v) {
+[[gnu::noinline]] void eatOtherColour(Model& m, Tumbit& t, Colony& col, Colour v) {
   World& w = m.world;
   const uint32_t* base = m.behaviour.baseColors;
   const uint8_t a = t.otherColonyA < kColonies ? t.otherColonyA : 0;

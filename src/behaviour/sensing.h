@@ -76,10 +76,14 @@ void headHit(Model& m, Tumbit& t);
 // Bit 1 for the background colour, 2 for T's dark, 4 for its bright colour
 // (several where colours coincide). T belongs to a colony.
 inline unsigned ownColoursMet(const Model& m, const Tumbit& t, Colour v) {
-  const uint32_t* base = m.behaviour.baseColors;
+  // A colony's bright and dark colours stand side by side, bright first:
+  // one address for both, worked out rather than looked up.
+  static_assert(kBrightIndex[0] == 3 && kBrightIndex[1] == 5 && kBrightIndex[2] == 7 &&
+                    kDarkIndex[0] == 4 && kDarkIndex[1] == 6 && kDarkIndex[2] == 8,
+                "bright 3 + 2c, dark 4 + 2c");
+  const uint32_t* own = m.behaviour.baseColors + 3 + 2 * t.colony;
   unsigned met = static_cast<unsigned>(v == m.world.backgroundColour) |
-                 static_cast<unsigned>(v == base[kDarkIndex[t.colony]]) << 1 |
-                 static_cast<unsigned>(v == base[kBrightIndex[t.colony]]) << 2;
+                 static_cast<unsigned>(v == own[1]) << 1 | static_cast<unsigned>(v == own[0]) << 2;
   // Unseen by the optimiser, which would otherwise split the test of the
   // three back into a branch on each.
   asm("" : "+r"(met));
