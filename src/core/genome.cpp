@@ -57,16 +57,24 @@ void express(Model& m, Tumbit& t) {
     const int colony = t.colony < kColonies ? t.colony : kNoColony;
     const uint8_t dark = kDarkPen[colony];
     const uint8_t bright = kBrightPen[colony];
-    int p = 0;
-    for (int s = 0; s < t.iq; ++s) {
-      for (int k = 0; k < kColourClasses; ++k) {
-        const int e = s * kColourClasses + k;
-        t.turnTable[e] = static_cast<uint8_t>(t.directionCount * b[p] / 256);
-        t.nextStateTable[e] = static_cast<uint8_t>(t.iq * b[p + 1] / 256);
-        t.penTable[e] = b[p + 2] >= 128 ? bright : dark;
-        p += 3;
-      }
+    // Entry e of the tables comes from genes 3e, 3e + 1 and 3e + 2. Read
+    // into locals first: a byte stored into a table could otherwise be the
+    // Tumbit's own fields and pointers, all read again for every entry (hit
+    // breeding expresses a child at nearly every hit in a crowd). The
+    // tables and the genome are separate blocks of the slot.
+    const int entries = t.iq * kColourClasses;
+    const int directions = t.directionCount;
+    const int states = t.iq;
+    const uint8_t* __restrict genes = b;
+    uint8_t* __restrict turn = t.turnTable;
+    uint8_t* __restrict next = t.nextStateTable;
+    uint8_t* __restrict pen = t.penTable;
+    for (int e = 0; e < entries; ++e) {
+      turn[e] = static_cast<uint8_t>(directions * genes[3 * e] / 256);
+      next[e] = static_cast<uint8_t>(states * genes[3 * e + 1] / 256);
+      pen[e] = genes[3 * e + 2] >= 128 ? bright : dark;
     }
+    const int p = 3 * entries;
     // A loaded Tumbit may keep a state equal to its IQ, one row past the
     // expressed ones; that row and the rest are made plain (no turn, back
     // to state 0, the dark pen) so that what it reads there comes from its
