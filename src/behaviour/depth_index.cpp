@@ -1,6 +1,7 @@
 #include "behaviour/depth_index.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <type_traits>
 
 #include "behaviour/stereo.h"
@@ -78,11 +79,17 @@ class PoolRun {
   template <bool kSteady = false>
   [[gnu::always_inline]] inline Shown link(int x, int y, int z, uint8_t colourIndex,
                                            uint8_t bodyMark) {
+    return linkAt<kSteady>(cellIndex(x, y), x, y, z, colourIndex, bodyMark);
+  }
+  // link, with the pixel's place in the index (and the surface) known.
+  template <bool kSteady = false>
+  [[gnu::always_inline]] inline Shown linkAt(size_t place, int x, int y, int z, uint8_t colourIndex,
+                                             uint8_t bodyMark) {
     if (!kSteady && at_ >= static_cast<unsigned>(kTrailPoolEntries)) at_ = 0;
     const uint16_t n = static_cast<uint16_t>(at_);
     if (kSteady || full_) freeOldest<kSteady>(n);
 
-    uint16_t& first = cell(x, y);
+    uint16_t& first = index_[place];
     const uint16_t f = first;
     uint16_t next;
     uint16_t previous;
@@ -169,15 +176,25 @@ class PoolRun {
     if (!kSteady && mirror_) mirrorPixel(m_, x, y, c);
   }
 
+  // Where pixel (x, y) is in the index, and in the surface when direct; a
+  // row further on is rowStep() further.
+  size_t rowStep() const { return static_cast<size_t>(width_); }
+  size_t cellIndex(int x, int y) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  }
+  // paint<true> at a place cellIndex gave.
+  [[gnu::always_inline]] inline void paintAt(size_t place, Colour c) {
+    pixels_[place] = c;
+    ++writes_;
+  }
+
   Colour pixel(int x, int y) const {
     if (!direct_) return readPixel(m_, x, y);
     return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + x];
   }
 
  private:
-  uint16_t& cell(int x, int y) {
-    return index_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
-  }
+  uint16_t& cell(int x, int y) { return index_[cellIndex(x, y)]; }
 
   // The entry E about to be reused leaves its pixel, showing the point behind
   // it if it was the nearest one. Its own links are left: the new point
@@ -398,6 +415,22 @@ void linkSteadyRun(const World& w, PoolRun& run, const WidthRun& r, int inner, i
   if (static_cast<unsigned>(a.fixed) >= static_cast<unsigned>(kAlongY ? a.width : a.height)) return;
   const Colour background = w.backgroundColour;
   const uint8_t thick = static_cast<uint8_t>((r.colourIndex & kColourIndexMask) | kThickPoint);
+  if (a.along - inner - 1 >= 0 && a.along + inner + 1 < a.extent) {
+    // Nothing wraps: the points' places follow each other by one step.
+    const ptrdiff_t step = kAlongY ? static_cast<ptrdiff_t>(run.rowStep()) : 1;
+    const size_t centre = run.cellIndex(a.x(a.along), a.y(a.along));
+    for (int o = -inner - 1; o <= inner + 1; ++o) {
+      if (o == 0) continue;
+      const int v = a.along + o;
+      const size_t place = centre + o * step;
+      const bool edge = o == -inner - 1 || o == inner + 1;
+      const Shown shown = run.linkAt<true>(place, a.x(v), a.y(v), z, edge ? 0 : thick, 0);
+      if (shown == Shown::FirstOfMany || (shown == Shown::FirstOfEmpty && !edge)) {
+        run.paintAt(place, edge ? background : r.colour);
+      }
+    }
+    return;
+  }
   for (int o = -inner - 1; o <= inner + 1; ++o) {
     if (o == 0) continue;
     const int v = a.at(o);
