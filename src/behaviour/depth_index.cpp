@@ -295,6 +295,33 @@ void insertPoint(Model& m, int x, int y, int z, Colour colour, Tumbit& t) {
   run.finish();
 }
 
+void insertStereoPoint(Model& m, const int (&shifted)[2], int y, int z, Tumbit& t) {
+  World& w = m.world;
+  Eye pair[2];
+  eyes(w, pair);
+  if (!keepsPoints(m)) {
+    for (int e = 0; e < 2; ++e) {
+      t.penColour = pair[e].colourIndex;
+      if (insideWorld(w, shifted[e], y, z)) writePixel(m, shifted[e], y, pair[e].colour);
+    }
+    return;
+  }
+  // One run for the pair; the body mark goes with the first point that is
+  // kept.
+  PoolRun run(m);
+  for (int e = 0; e < 2; ++e) {
+    t.penColour = pair[e].colourIndex;
+    const int x = shifted[e];
+    if (!insideWorld(w, x, y, z)) continue;
+    const uint8_t mark = w.bodyMarkPending;
+    w.bodyMarkPending = 0;
+    const Shown shown = run.link(x, y, z, t.penColour, mark);
+    if (shown != Shown::Hidden && run.pixel(x, y) != pair[e].colour)
+      run.paint(x, y, pair[e].colour);
+  }
+  run.finish();
+}
+
 // Thickness and edge points take no body mark: the mark stays pending for the
 // line's own next point, which is the one the body belongs to.
 void insertThickPoint(Model& m, int x, int y, int z, Colour colour, uint8_t colourIndex) {

@@ -25,6 +25,10 @@ void clearDepthIndex(Model& m);
 // draws it if it is now the nearest on its pixel. With a permanent 3D trail
 // the point is only drawn. Points outside the world are ignored.
 void insertPoint(Model& m, int x, int y, int z, Colour colour, Tumbit& t);
+// The two eyes' points of a trail point at (shifted[e], y, z), the left
+// first: the same as insertPoint for each with T's penColour set to the eye's
+// colour index (and left at the right eye's), in the eye's colour.
+void insertStereoPoint(Model& m, const int (&shifted)[2], int y, int z, Tumbit& t);
 // A point that widens a line: drawn when nearest, never sensed.
 void insertThickPoint(Model& m, int x, int y, int z, Colour colour, uint8_t colourIndex);
 // A point of background that outlines a wide line; it hides what lies behind.

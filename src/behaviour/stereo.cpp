@@ -27,10 +27,9 @@ void plotPoint3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t) {
   }
   Eye pair[2];
   eyes(m.world, pair);
-  for (const Eye& e : pair) {
-    t.penColour = e.colourIndex;
-    insertPoint(m, stereoX(m, x, z, e.x), y, z, e.colour, t);
-  }
+  const int shifted[2] = {stereoShift(m.world, x, z, pair[0].x),
+                          stereoShift(m.world, x, z, pair[1].x)};
+  insertStereoPoint(m, shifted, y, z, t);
 }
 
 void plotThickPoint3d(Model& m, int x, int y, int z, Colour colour, uint8_t colourIndex) {

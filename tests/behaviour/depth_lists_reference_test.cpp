@@ -307,8 +307,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, DepthListsAgainstReference,
                                            ReferenceRun{15, 0, 0, 3, 3, 6, 120}));
 
 // A line step's width given as a run is linked as its listed points are,
-// alone and through both eyes: two worlds from one start, one fed the runs and
-// one the points, keep the same pool, index and picture.
+// alone and through both eyes, and a stereo point as its two insertions: two
+// worlds from one start, one fed the runs and pairs and one the points, keep
+// the same pool, index and picture.
 class WidthRunsAsListed : public ::testing::TestWithParam<bool> {};
 
 TEST_P(WidthRunsAsListed, SamePoolIndexAndPicture) {
@@ -367,6 +368,26 @@ TEST_P(WidthRunsAsListed, SamePoolIndexAndPicture) {
       insertWidthRun(*a, run, z);
       WidthPoint points[2 * kMaxWidthInner + 2];
       insertWidthPoints(*b, points, widthRunPoints(b->world, run, points), z);
+    }
+    if (stereo && rng.below(3) == 0) {
+      // A trail point through both eyes, as plotPoint3d draws it, against
+      // the two insertions it stands for; now and then at a depth outside
+      // the world, where the body mark waits for the next point.
+      const int px = static_cast<int>(rng.below(static_cast<uint16_t>(w.worldWidth)));
+      const int py = 200 + rng.below(20);
+      const int pz = rng.below(10) == 0 ? w.worldDepth : 100 + rng.below(10);
+      if (rng.below(3) == 0) a->world.bodyMarkPending = b->world.bodyMarkPending = 1;
+      Tumbit& ta = a->slot(0);
+      Tumbit& tb = b->slot(0);
+      plotPoint3d(*a, px, py, pz, 0, ta);
+      Eye pair[2];
+      eyes(b->world, pair);
+      for (const Eye& e : pair) {
+        tb.penColour = e.colourIndex;
+        insertPoint(*b, stereoX(*b, px, pz, e.x), py, pz, e.colour, tb);
+      }
+      ASSERT_EQ(ta.penColour, tb.penColour);
+      ASSERT_EQ(a->world.bodyMarkPending, b->world.bodyMarkPending);
     }
     if (rng.below(50) == 0) {
       const uint16_t length = static_cast<uint16_t>(1 + rng.below(1400));
