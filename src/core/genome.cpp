@@ -5,6 +5,7 @@
 
 #include "core/limits.h"
 #include "core/model.h"
+#include "core/turmite_tables.h"
 
 namespace tumbits {
 namespace {
@@ -57,23 +58,9 @@ void express(Model& m, Tumbit& t) {
     const int colony = t.colony < kColonies ? t.colony : kNoColony;
     const uint8_t dark = kDarkPen[colony];
     const uint8_t bright = kBrightPen[colony];
-    // Entry e of the tables comes from genes 3e, 3e + 1 and 3e + 2. Read
-    // into locals first: a byte stored into a table could otherwise be the
-    // Tumbit's own fields and pointers, all read again for every entry (hit
-    // breeding expresses a child at nearly every hit in a crowd). The
-    // tables and the genome are separate blocks of the slot.
     const int entries = t.iq * kColourClasses;
-    const int directions = t.directionCount;
-    const int states = t.iq;
-    const uint8_t* __restrict genes = b;
-    uint8_t* __restrict turn = t.turnTable;
-    uint8_t* __restrict next = t.nextStateTable;
-    uint8_t* __restrict pen = t.penTable;
-    for (int e = 0; e < entries; ++e) {
-      turn[e] = static_cast<uint8_t>(directions * genes[3 * e] / 256);
-      next[e] = static_cast<uint8_t>(states * genes[3 * e + 1] / 256);
-      pen[e] = genes[3 * e + 2] >= 128 ? bright : dark;
-    }
+    fillTurmiteTables(TurmiteTableRows{b, t.turnTable, t.nextStateTable, t.penTable, entries,
+                                       t.directionCount, t.iq, bright, dark});
     const int p = 3 * entries;
     // A loaded Tumbit may keep a state equal to its IQ, one row past the
     // expressed ones; that row and the rest are made plain (no turn, back
