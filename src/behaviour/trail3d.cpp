@@ -30,30 +30,58 @@ Colour penRgb(const Model& m, const Tumbit& t) {
   return m.behaviour.baseColors[t.penColour & (kBaseColours - 1)];
 }
 
-void nodePixel(Model& m, Tumbit& t, int x, int y) {
-  const World& w = m.world;
-  x = wrapOnce(x, w.worldWidth);
-  y = wrapOnce(y, w.worldHeight);
-  const Colour c = readPixel(m, x, y);
-  if (c == w.wallColour) return;
-  t.seenColour = c;
-  eatQuietly(m, t);
-  plotPoint3d(m, x, y, t.olderPosition.z, t.nodeColour, t);
-}
-
 }  // namespace
 
+// Each pixel of the outline is read, eaten and inserted in turn: an
+// insertion into a full pool frees the oldest point and may uncover any
+// pixel, a later one of this square among them.
 void drawNodeSquare3d(Model& m, Tumbit& t) {
+  const World& w = m.world;
+  // Kept in locals: eating and inserting store into the model, which could
+  // alias every one of them.
+  const int width = w.worldWidth;
+  const int height = w.worldHeight;
+  const WorldSurface& s = m.behaviour.surface;
+  const uint32_t* const pixels = s.pixels.data();
+  const unsigned surfaceWidth = static_cast<unsigned>(s.width);
+  const unsigned surfaceHeight = static_cast<unsigned>(s.height);
+  const bool stereo = w.stereoView != 0;
+  const OwnColours own = ownColoursOf(m, t);
+  const Colour node = t.nodeColour;
+  const int z = t.olderPosition.z;
   const int n = t.trailNodes;
   const int cx = t.olderPosition.x;
   const int cy = t.olderPosition.y;
+  // (x, y) already wrapped.
+  auto visit = [&](int x, int y) __attribute__((always_inline)) {
+    const Colour c =
+        static_cast<unsigned>(x) < surfaceWidth && static_cast<unsigned>(y) < surfaceHeight
+            ? pixels[static_cast<size_t>(y) * surfaceWidth + static_cast<unsigned>(x)]
+            : kInvalidColour;
+    if (c == own.wall) return;
+    t.seenColour = c;
+    eatSeenQuietly(m, t, c, own);
+    if (stereo) {
+      plotPoint3d(m, x, y, z, node, t);
+    } else {
+      insertPoint(m, x, y, z, node, t);
+    }
+  };
+  // The top and bottom rows pixel by pixel in turn, then the two sides:
+  // each row and column is wrapped once.
+  const int top = wrapOnce(cy - n, height);
+  const int bottom = wrapOnce(cy + n, height);
   for (int x = cx - n; x <= cx + n; ++x) {
-    nodePixel(m, t, x, cy - n);
-    nodePixel(m, t, x, cy + n);
+    const int wx = wrapOnce(x, width);
+    visit(wx, top);
+    visit(wx, bottom);
   }
+  const int left = wrapOnce(cx - n, width);
+  const int right = wrapOnce(cx + n, width);
   for (int y = cy - n + 1; y <= cy + n - 1; ++y) {
-    nodePixel(m, t, cx - n, y);
-    nodePixel(m, t, cx + n, y);
+    const int wy = wrapOnce(y, height);
+    visit(left, wy);
+    visit(right, wy);
   }
 }
 
