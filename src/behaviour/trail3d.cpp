@@ -85,21 +85,37 @@ void drawNodeSquare3d(Model& m, Tumbit& t) {
   }
 }
 
-void linePixel3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t, bool& firstPixel) {
+namespace {
+
+// linePixel3d with T's own colours taken once for the line.
+[[gnu::always_inline]] inline void linePoint3d(Model& m, int x, int y, int z, Colour colour,
+                                               Tumbit& t, bool& firstPixel, const OwnColours& own) {
   if (t.colourClass == kWallClass) return;
   const World& w = m.world;
   x = wrapOnce(x, w.worldWidth);
   y = wrapOnce(y, w.worldHeight);
   z = wrapOnce(z, w.worldDepth);
   lookupPoint3d(m, x, y, z, t);
+  Colour pen;
   if (firstPixel) {
-    plotPoint3d(m, x, y, z, mixedColour(t, t.lastAte, colour), t);
+    pen = mixedColour(t, t.lastAte, colour);
     t.lastAte = t.ateTumbit;
     firstPixel = false;
-    return;
+  } else {
+    eatSeen(m, t, t.seenColour, own);
+    pen = mixedColour(t, t.ateTumbit, colour);
   }
-  eat(m, t);
-  plotPoint3d(m, x, y, z, mixedColour(t, t.ateTumbit, colour), t);
+  if (w.stereoView) {
+    plotPoint3d(m, x, y, z, pen, t);
+  } else {
+    insertPoint(m, x, y, z, pen, t);
+  }
+}
+
+}  // namespace
+
+void linePixel3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t, bool& firstPixel) {
+  linePoint3d(m, x, y, z, colour, t, firstPixel, ownColoursOf(m, t));
 }
 
 void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenAxis axis) {
@@ -139,10 +155,11 @@ void drawLine3d(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
   // Width is added across the line on the screen: along y unless the line
   // runs mainly along y. A line mainly into depth widens only where x moves.
   const ScreenAxis across = major == LineAxis::Y ? ScreenAxis::X : ScreenAxis::Y;
+  const OwnColours own = ownColoursOf(m, t);
   walkLine3d(
       a, b,
       [&](int x, int y, int z) {
-        linePixel3d(m, x, y, z, colour, t, firstPixel);
+        linePoint3d(m, x, y, z, colour, t, firstPixel, own);
         if (wide && major != LineAxis::Z) lineExtras(m, x, y, z, colour, t, across);
       },
       [&](int x, int y, int z) {
