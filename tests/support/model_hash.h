@@ -47,6 +47,7 @@ struct ModelHash {
   uint64_t blocks = 0;
   uint64_t surface = 0;
   uint64_t ca = 0;
+  uint64_t pool3d = 0;
   friend bool operator==(const ModelHash&, const ModelHash&) = default;
 };
 
@@ -117,15 +118,29 @@ inline ModelHash hashModel(const Model& m) {
   const CellularAutomaton& a = m.ca.automaton;
   c(w.caMode), c(a.inputIndex), c(a.cells[0]), c(a.cells[1]);
   r.ca = c.digest();
+
+  // The 3D trail pool and depth index, while the world is 3D.
+  Hash d;
+  d(w.trailPoolIndex), d(w.trailPoolFull), d(w.bodyMarkPending);
+  const Trail3dState& p = m.behaviour.trail3d;
+  if (p.pool && p.depthIndex) {
+    for (int i = 0; i < kTrailPoolEntries; ++i) {
+      const TrailPoint& e = p.pool[i];
+      d(e.x), d(e.y), d(e.z), d(e.next), d(e.previous), d(e.bodyMark), d(e.colourIndex);
+    }
+    const size_t cells = static_cast<size_t>(p.indexWidth) * static_cast<size_t>(p.indexHeight);
+    for (size_t i = 0; i < cells; ++i) d(p.depthIndex[i]);
+  }
+  r.pool3d = d.digest();
   return r;
 }
 
 inline std::string describe(const ModelHash& h) {
-  char text[160];
+  char text[200];
   std::snprintf(text, sizeof text,
                 "world %016" PRIX64 " tumbits %016" PRIX64 " blocks %016" PRIX64
-                " surface %016" PRIX64 " ca %016" PRIX64,
-                h.world, h.tumbits, h.blocks, h.surface, h.ca);
+                " surface %016" PRIX64 " ca %016" PRIX64 " pool3d %016" PRIX64,
+                h.world, h.tumbits, h.blocks, h.surface, h.ca, h.pool3d);
   return text;
 }
 

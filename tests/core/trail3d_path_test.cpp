@@ -1,0 +1,174 @@
+// A 3D node square and line read the colony's own colours once, score them
+// in place and insert straight into the pool. Here each is held against the
+// rule spelled out point by point with the plain public steps - the surface
+// read, the wall left alone, eatQuietly or eat, lookupPoint3d, plotPoint3d
+// and lineExtras - on twin models of rolled 3D worlds whose pools have
+// filled: after every cycle's squares and lines the whole models must agree,
+// pool and depth index included.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "behaviour/depth_index.h"
+#include "behaviour/sensing.h"
+#include "behaviour/stereo.h"
+#include "behaviour/trail3d.h"
+#include "behaviour/tumbit_setup.h"
+#include "behaviour/world_surface.h"
+#include "commands/file_commands.h"
+#include "core/model.h"
+#include "cycle/cycle.h"
+#include "persist/randomize.h"
+#include "support/model_hash.h"
+#include "support/started_model.h"
+
+namespace tumbits {
+namespace {
+
+using testing::describe;
+using testing::hashModel;
+using testing::ModelHash;
+
+constexpr ScreenMetrics kSmallScreen{330, 220};
+
+// The outline of half-size trailNodes around olderPosition, pixel by pixel:
+// wrapped once, a wall pixel left alone, any other eaten quietly and plotted
+// at the older depth in nodeColour.
+void plainNodeSquare(Model& m, Tumbit& t) {
+  const World& w = m.world;
+  const int n = t.trailNodes;
+  const int cx = t.olderPosition.x;
+  const int cy = t.olderPosition.y;
+  auto pixel = [&](int x, int y) {
+    x = wrapOnce(x, w.worldWidth);
+    y = wrapOnce(y, w.worldHeight);
+    const Colour c = readPixel(m, x, y);
+    if (c == w.wallColour) return;
+    t.seenColour = c;
+    eatQuietly(m, t);
+    plotPoint3d(m, x, y, t.olderPosition.z, t.nodeColour, t);
+  };
+  for (int x = cx - n; x <= cx + n; ++x) {
+    pixel(x, cy - n);
+    pixel(x, cy + n);
+  }
+  for (int y = cy - n + 1; y <= cy + n - 1; ++y) {
+    pixel(cx - n, y);
+    pixel(cx + n, y);
+  }
+}
+
+Colour mixed(const Tumbit& t, uint8_t ate, Colour plain) {
+  return ate == 1 ? t.mixColourA : ate == 2 ? t.mixColourB : plain;
+}
+
+// drawLine3d point by point: the start drawn but not eaten, every later
+// point sensed at its exact place and eaten, a wall stopping the rest, the
+// width added across the line on the screen.
+void plainLine(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
+  const World& w = m.world;
+  bool first = true;
+  const bool wide = t.trailLines >= 2;
+  const LineAxis major = majorAxis3d(a, b);
+  const ScreenAxis across = major == LineAxis::Y ? ScreenAxis::X : ScreenAxis::Y;
+  auto point = [&](int x, int y, int z) {
+    if (t.colourClass == kClassWall) return;
+    x = wrapOnce(x, w.worldWidth);
+    y = wrapOnce(y, w.worldHeight);
+    z = wrapOnce(z, w.worldDepth);
+    lookupPoint3d(m, x, y, z, t);
+    if (first) {
+      plotPoint3d(m, x, y, z, mixed(t, t.lastAte, colour), t);
+      t.lastAte = t.ateTumbit;
+      first = false;
+      return;
+    }
+    eat(m, t);
+    plotPoint3d(m, x, y, z, mixed(t, t.ateTumbit, colour), t);
+  };
+  walkLine3d(
+      a, b,
+      [&](int x, int y, int z) {
+        point(x, y, z);
+        if (wide && major != LineAxis::Z) lineExtras(m, x, y, z, colour, t, across);
+      },
+      [&](int x, int y, int z) {
+        if (wide) lineExtras(m, x, y, z, colour, t, across);
+      });
+}
+
+// A rolled world made 3D with a short limited pool, so that it fills and
+// frees points within the run; by the seed walled and in stereo, every Tumbit
+// given a node square and a line kind.
+std::unique_ptr<Model> rolled3d(uint16_t seed) {
+  auto m = testing::startedModel(seed, kSmallScreen);
+  rollWorld(*m, kRandomizeEverything, seed);
+  World& w = m->world;
+  if (!w.threeD) {
+    w.threeD = 1;
+    rebuildWorldBuffers(*m);
+  }
+  w.trailLimited3d = 1;
+  w.trailLength3d = static_cast<uint16_t>(1500 + 500 * (seed % 4));
+  w.stereoView = static_cast<uint8_t>(seed % 3 == 0);
+  if (seed % 2 == 1) {
+    w.wrapped = 0;
+    w.depthWrapped = 0;
+  }
+  for (int i = 0; i < w.population; ++i) {
+    Tumbit& t = m->atOrder(i);
+    t.trailNodes = static_cast<uint8_t>(1 + (i + seed) % 3);
+    t.trailLines = static_cast<uint8_t>((i + seed) % 5);
+  }
+  clearScreen(*m);
+  return m;
+}
+
+TEST(Trail3dPath, SquaresAndLinesAgreeWithThePlainStepsOnRolledWorlds) {
+  int squares = 0;
+  int lines = 0;
+  int stereoWorlds = 0;
+  for (uint16_t seed = 401; seed <= 412; ++seed) {
+    auto fast = rolled3d(seed);
+    auto plain = rolled3d(seed);
+    ASSERT_TRUE(fast->world.threeD);
+    ASSERT_EQ(hashModel(*fast), hashModel(*plain)) << "seed " << seed;
+    stereoWorlds += fast->world.stereoView;
+    for (int cycle = 1; cycle <= 60; ++cycle) {
+      // Both run the same cycle; then every Tumbit draws its square and its
+      // line once more on each, the two ways, and the models are compared.
+      runCycle(*fast);
+      runCycle(*plain);
+      const World& w = fast->world;
+      for (int i = 0; i < w.population; ++i) {
+        Tumbit& f = fast->atOrder(i);
+        Tumbit& p = plain->atOrder(i);
+        drawNodeSquare3d(*fast, f);
+        plainNodeSquare(*plain, p);
+        ++squares;
+        const Point3 a = f.movePosition;
+        const Point3 b = f.candidatePosition;
+        if (f.trailLines > 0 && std::abs(a.x - b.x) <= w.halfWidth &&
+            std::abs(a.y - b.y) <= w.halfHeight && std::abs(a.z - b.z) <= w.halfDepth) {
+          const Colour colour = fast->behaviour.baseColors[f.penColour & (kBaseColours - 1)];
+          drawLine3d(*fast, a, b, colour, f);
+          plainLine(*plain, a, b, colour, p);
+          ++lines;
+        }
+      }
+      const ModelHash x = hashModel(*fast);
+      const ModelHash y = hashModel(*plain);
+      ASSERT_EQ(x, y) << "seed " << seed << " cycle " << cycle << ":\n fast  " << describe(x)
+                      << "\n plain " << describe(y);
+    }
+    EXPECT_TRUE(fast->world.trailPoolFull) << "seed " << seed << ": the pool must have filled";
+  }
+  EXPECT_GT(squares, 5000);
+  EXPECT_GT(lines, 2000);
+  EXPECT_GT(stereoWorlds, 0);
+}
+
+}  // namespace
+}  // namespace tumbits
