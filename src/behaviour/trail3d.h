@@ -48,6 +48,49 @@ inline LineAxis majorAxis3d(Point3 a, Point3 b) {
   return ey >= ez ? LineAxis::Y : LineAxis::Z;
 }
 
+namespace line3d {
+
+// The walk along major axis M (0 x, 1 y, 2 z), its two minor axes A < B
+// taken in that order at every step: walkLine3d with the axes known, so
+// that no step asks which is which.
+template <int M, class Visit, class XStep>
+[[gnu::always_inline]] inline void walkAlong(int (&p)[3], const int (&extent)[3],
+                                             const int (&sign)[3], Visit& visit, XStep& xStep) {
+  constexpr int A = M == 0 ? 1 : 0;
+  constexpr int B = M == 2 ? 1 : 2;
+  const int dM = extent[M];
+  // x moves when its term is above 0, y and z when theirs is at least 0:
+  // an x term is tested one lower.
+  constexpr int biasA = A == 0 ? 1 : 0;
+  const int upA = 2 * extent[A];
+  const int upB = 2 * extent[B];
+  const int downA = 2 * extent[A] - 2 * dM;
+  const int downB = 2 * extent[B] - 2 * dM;
+  int errorA = 2 * extent[A] - dM;
+  int errorB = 2 * extent[B] - dM;
+  int x = p[0], y = p[1], z = p[2];
+  int* const at[3] = {&x, &y, &z};
+  for (int i = 0; i < dM; ++i) {
+    visit(x, y, z);
+    *at[M] += sign[M];
+    if (errorA - biasA >= 0) {
+      if (M == 2 && A == 0) xStep(x, y, z);
+      *at[A] += sign[A];
+      errorA += downA;
+    } else {
+      errorA += upA;
+    }
+    if (errorB >= 0) {
+      *at[B] += sign[B];
+      errorB += downB;
+    } else {
+      errorB += upB;
+    }
+  }
+}
+
+}  // namespace line3d
+
 // Bresenham's line in three dimensions. The major axis is the longest, x
 // winning ties over y and z, y over z. visit(x, y, z) is called at each point
 // before the step along the major axis; the end point is not visited and a
@@ -64,31 +107,21 @@ void walkLine3d(Point3 a, Point3 b, Visit&& visit, XStep&& xStep) {
     extent[k] = std::abs(delta[k]);
     sign[k] = delta[k] > 0 ? 1 : (delta[k] < 0 ? -1 : 0);
   }
-  const int major = static_cast<int>(majorAxis3d(a, b));
   int p[3] = {a.x, a.y, a.z};
-  const int dM = extent[major];
-  if (dM == 0) {
-    visit(p[0], p[1], p[2]);
-    return;
-  }
-  int error[3] = {0, 0, 0};
-  for (int k = 0; k < 3; ++k) {
-    if (k != major) error[k] = 2 * extent[k] - dM;
-  }
-  for (int i = 0; i < dM; ++i) {
-    visit(p[0], p[1], p[2]);
-    p[major] += sign[major];
-    for (int k = 0; k < 3; ++k) {
-      if (k == major) continue;
-      const bool moves = k == 0 ? error[k] > 0 : error[k] >= 0;
-      if (moves) {
-        if (major == 2 && k == 0) xStep(p[0], p[1], p[2]);
-        p[k] += sign[k];
-        error[k] += 2 * extent[k] - 2 * dM;
-      } else {
-        error[k] += 2 * extent[k];
+  switch (majorAxis3d(a, b)) {
+    case LineAxis::X:
+      if (extent[0] == 0) {
+        visit(p[0], p[1], p[2]);
+        return;
       }
-    }
+      line3d::walkAlong<0>(p, extent, sign, visit, xStep);
+      return;
+    case LineAxis::Y:
+      line3d::walkAlong<1>(p, extent, sign, visit, xStep);
+      return;
+    case LineAxis::Z:
+      line3d::walkAlong<2>(p, extent, sign, visit, xStep);
+      return;
   }
 }
 

@@ -73,6 +73,78 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"zeroLengthVisitsOnce", {5, 6, 7}, {5, 6, 7}, {{5, 6, 7}}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The walk as its comment states it, axis by axis through arrays: each
+// minor axis keeps its own term from 2 dk - dM, x moving above 0, y and z at
+// 0 or above, the x step reported on a z-major line.
+void walkAsStated(Point3 a, Point3 b, std::vector<P>& visited, std::vector<P>& xSteps) {
+  const int d[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+  int extent[3], sign[3];
+  for (int k = 0; k < 3; ++k) {
+    extent[k] = std::abs(d[k]);
+    sign[k] = (d[k] > 0) - (d[k] < 0);
+  }
+  const int major = extent[0] >= extent[1] && extent[0] >= extent[2] ? 0
+                    : extent[1] >= extent[2]                         ? 1
+                                                                     : 2;
+  int p[3] = {a.x, a.y, a.z};
+  const int dM = extent[major];
+  if (dM == 0) {
+    visited.push_back({p[0], p[1], p[2]});
+    return;
+  }
+  int error[3];
+  for (int k = 0; k < 3; ++k) error[k] = 2 * extent[k] - dM;
+  for (int i = 0; i < dM; ++i) {
+    visited.push_back({p[0], p[1], p[2]});
+    p[major] += sign[major];
+    for (int k = 0; k < 3; ++k) {
+      if (k == major) continue;
+      if (k == 0 ? error[k] > 0 : error[k] >= 0) {
+        if (major == 2 && k == 0) xSteps.push_back({p[0], p[1], p[2]});
+        p[k] += sign[k];
+        error[k] += 2 * extent[k] - 2 * dM;
+      } else {
+        error[k] += 2 * extent[k];
+      }
+    }
+  }
+}
+
+TEST(WalkLine3dAsStated, EveryShortLineAndLongOnesAlongEachAxis) {
+  auto check = [](Point3 a, Point3 b) {
+    std::vector<P> want, wantX, got, gotX;
+    walkAsStated(a, b, want, wantX);
+    walkLine3d(
+        a, b,
+        [&](int x, int y, int z) {
+          got.push_back({x, y, z});
+        },
+        [&](int x, int y, int z) {
+          gotX.push_back({x, y, z});
+        });
+    ASSERT_EQ(got, want) << a.x << "," << a.y << "," << a.z << " to " << b.x << "," << b.y << ","
+                         << b.z;
+    ASSERT_EQ(gotX, wantX) << a.x << "," << a.y << "," << a.z << " to " << b.x << "," << b.y << ","
+                           << b.z;
+  };
+  const Point3 a{20, 30, 40};
+  for (int dx = -6; dx <= 6; ++dx)
+    for (int dy = -6; dy <= 6; ++dy)
+      for (int dz = -6; dz <= 6; ++dz) {
+        check(a, {static_cast<int16_t>(a.x + dx), static_cast<int16_t>(a.y + dy),
+                  static_cast<int16_t>(a.z + dz)});
+      }
+  // Long lines whose minor terms wrap through many steps, each axis major.
+  for (int k = 1; k < 60; ++k) {
+    check({0, 0, 0},
+          {static_cast<int16_t>(97), static_cast<int16_t>(k), static_cast<int16_t>(-k / 2)});
+    check({5, 5, 5},
+          {static_cast<int16_t>(-k), static_cast<int16_t>(-90), static_cast<int16_t>(k / 3)});
+    check({9, 8, 7},
+          {static_cast<int16_t>(k), static_cast<int16_t>(60 - k), static_cast<int16_t>(95)});
+  }
+}
+
 class Trail3d : public ::testing::Test {
  protected:
   void SetUp() override {
