@@ -71,6 +71,14 @@ ScoreboxDialog::ScoreboxDialog(Model& m, QWidget* parent)
   // Room above the selected score for the body icon at twice its size.
   grid->setColumnMinimumWidth(5, kIconArea + 8);
   grid->setRowMinimumHeight(0, 40);
+  // The numbers keep the places the layout gives them: a label of a fixed
+  // size that changes its text asks nothing of the layout, where one that
+  // may grow has the layout measure its text again at every frame.
+  grid->activate();
+  for (QLabel* l :
+       {current_[0], current_[1], current_[2], last_[0], last_[1], last_[2], selected_}) {
+    l->setFixedSize(l->size().expandedTo(l->sizeHint()));
+  }
   frame_ = new QTimer(this);
   frame_->setInterval(kFrameMs);
   connect(frame_, &QTimer::timeout, this, &ScoreboxDialog::showPending);
