@@ -70,6 +70,11 @@ struct WorldSurface {
   // (every writer steps it), so the CA can tell whether what it drew last
   // is still there and redraw only the cells that changed.
   uint64_t writes = 0;
+  // Of those writes, the ones whose pixels over the CA's picture were
+  // reported to it as they were drawn (writeFromTumbit, noteOverdrawn):
+  // while every write since the CA's last drawing is such a one, it
+  // redraws just the runs of cells they covered besides those that changed.
+  uint64_t notedWrites = 0;
 };
 
 // One remembered pixel of a colony's 2D trail: x, and y with kBodyMarkBit set

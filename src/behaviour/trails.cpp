@@ -235,16 +235,20 @@ struct RingPen {
     background = w.backgroundColour;
   }
 
-  void finish(Model& m) const {
+  // `ca`: the erasures were noted to the CA (plot<true>).
+  void finish(Model& m, bool ca) const {
     World& w = m.world;
     w.trailRingIndex[colony] = static_cast<uint16_t>(index);
     w.trailRingFull[colony] = full;
     w.bodyMarkPending = mark;
     m.behaviour.surface.writes += erased;
+    if (ca) m.behaviour.surface.notedWrites += erased;
   }
 
   // plotPixel's limited case for the pixel at (x, y), `pixel` its place on
-  // the surface; whether it wrote it.
+  // the surface; whether it wrote it. With `ca` an erasure is noted to the
+  // CA, whose cell there is left as it is.
+  template <bool ca>
   [[gnu::always_inline]] bool plot(Model& m, const Canvas& c, Colour* pixel, int x, int y,
                                    Colour colour) {
     if (*pixel == colour && !mark) return false;
@@ -259,6 +263,7 @@ struct RingPen {
       if (Colour* old = c.at(ex, ey)) {
         *old = background;
         ++erased;
+        if constexpr (ca) noteOverdrawn(m, ex, ey);
       }
       if (e.y & kBodyMarkBit) repaintBodyArea(m, ex, ey);
     }
@@ -289,7 +294,7 @@ template <Pen kind>
       if (*pixel == colour && !m.world.bodyMarkPending) return;
       *pixel = colour;
       writeFromTumbit(m, x, y, t.penColour);
-    } else if (ring.plot(m, c, pixel, x, y, colour) && intoCa(kind)) {
+    } else if (ring.template plot<intoCa(kind)>(m, c, pixel, x, y, colour) && intoCa(kind)) {
       writeFromTumbit(m, x, y, t.penColour);
     }
   }
@@ -343,6 +348,9 @@ template <Pen kind>
     visit(rightInside && row != nullptr ? row + right : nullptr, right, wy);
   }
   m.behaviour.surface.writes += drawn;
+  // Every pixel that changed went to the CA as well (in the Full pen's
+  // ring, erasures count writes of their own, not noted).
+  if (kind != Pen::Surface && w.caMode == kCaWithTumbits) m.behaviour.surface.notedWrites += drawn;
 }
 
 }  // namespace
@@ -414,7 +422,7 @@ void drawMarked(Model& m, Tumbit& t) {
                         t);
     t.lastAte = t.ateTumbit;
   }
-  if constexpr (intoRing(kind)) ring.finish(m);
+  if constexpr (intoRing(kind)) ring.finish(m, intoCa(kind));
 }
 
 // `plain` is surfaceOnly(m, t).
@@ -456,12 +464,13 @@ void drawMarked(Model& m, Tumbit& t) {
     return;
   }
   ring.start(m, colony);
-  if (w.caMode == kCaWithTumbits) {
+  const bool ca = w.caMode == kCaWithTumbits;
+  if (ca) {
     putTrailPixel<Pen::RingCa>(m, c, ring, pixel, x, y, colour, t);
   } else {
     putTrailPixel<Pen::Ring>(m, c, ring, pixel, x, y, colour, t);
   }
-  ring.finish(m);
+  ring.finish(m, ca);
 }
 
 // plotPixel for a dot or head, `plain` being surfaceOnly(m, t).
@@ -588,6 +597,10 @@ void drawBody(Model& m, Tumbit& t) {
 
 void drawTumbit(Model& m, Tumbit& t) {
   ++m.behaviour.surface.writes;
+  // With the CA beside them, every pixel a flat Tumbit's trail and head
+  // change goes to the CA too (see pixelWritten, putTrailPixel), so this
+  // write is noted; erasures of the Full pen's ring count their own.
+  if (m.world.caMode == kCaWithTumbits && !m.world.threeD) ++m.behaviour.surface.notedWrites;
   // Lines and node squares eat as they are drawn: the score is kept in
   // range after them too, or a saved score could leave its 16 bits.
   if (m.world.threeD) {

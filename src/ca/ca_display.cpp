@@ -116,14 +116,25 @@ inline bool keptRun(const uint8_t* cells, uint8_t* known, int n, bool reuse) {
   return false;
 }
 
+// Bits at .. at + 63 of a map of bits, as the low bits of a word.
+inline uint64_t bitsFrom(const uint64_t* map, int at) {
+  const int word = at >> 6;
+  const int shift = at & 63;
+  const uint64_t low = map[word] >> shift;
+  return shift == 0 ? low : low | (map[word + 1] << (64 - shift));
+}
+
 // The part of a generation that lands on the surface: grid rows
 // height - h .. height - 1, columns 0 .. w - 1, cell row r on surface line
 // height - 1 - r; `known` holds the cells drawn last, in the grid's layout.
+// While `known` is reused, `overdrawn` (null when none) marks the runs a
+// trail drew over since, which are drawn again whatever their cells.
 struct CellRegion {
   const uint32_t* table;
   const uint8_t* cells;
   uint8_t* known;
   bool reuse;
+  const uint64_t* overdrawn;
   uint32_t* pixels;
   int stride;
   int width;
@@ -133,6 +144,22 @@ struct CellRegion {
   const uint8_t* row(int r) const { return cells + static_cast<size_t>(r) * width; }
   uint8_t* knownRow(int r) const { return known + static_cast<size_t>(r) * width; }
   uint32_t* line(int r) const { return pixels + static_cast<size_t>(height - 1 - r) * stride; }
+  // The first bit of row r's runs in `overdrawn`.
+  int runBit(int r) const { return r * ((width + kRun - 1) / kRun); }
+  // Whether the run of row r from cell x may be kept if its cells are.
+  bool keepable(int r, int x) const {
+    if (!reuse) return false;
+    if (overdrawn == nullptr) return true;
+    const int bit = runBit(r) + x / kRun;
+    return ((overdrawn[bit >> 6] >> (bit & 63)) & 1) == 0;
+  }
+  // Of the up to 64 runs of row r from cell x, those overdrawn (n cells).
+  uint64_t overdrawnRuns(int r, int x, int n) const {
+    if (overdrawn == nullptr) return 0;
+    const int count = (n + kRun - 1) / kRun;
+    const uint64_t bits = bitsFrom(overdrawn, runBit(r) + x / kRun);
+    return count >= 64 ? bits : bits & ((uint64_t{1} << count) - 1);
+  }
 };
 
 // One lookup a pixel: the fallback.
@@ -143,7 +170,7 @@ void drawRegionPlain(const CellRegion& g) {
     uint32_t* line = g.line(r);
     for (int x = 0; x < g.w; x += kRun) {
       const int k = std::min(kRun, g.w - x);
-      if (keptRun(row + x, known + x, k, g.reuse)) continue;
+      if (keptRun(row + x, known + x, k, g.keepable(r, x))) continue;
       for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
     }
   }
@@ -209,7 +236,7 @@ __attribute__((target("ssse3"))) void drawRegionShuffled(const CellRegion& g) {
     uint32_t* line = g.line(r);
     for (int x = 0; x < g.w; x += kRun) {
       const int k = std::min(kRun, g.w - x);
-      if (keptRun(row + x, known + x, k, g.reuse)) continue;
+      if (keptRun(row + x, known + x, k, g.keepable(r, x))) continue;
       if (k == kRun && drawSmallRun(small, row + x, line + x)) continue;
       for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
     }
@@ -318,7 +345,7 @@ __attribute__((target("avx512f,avx512bw,bmi2"))) void drawRegionWide(const CellR
       uint32_t* lines = g.line(row);
       __m512i largest = _mm512_setzero_si512();
       const int k = std::min(groupCells, (g.h - r0) * n);
-      uint64_t word = changedRuns(cells, known, k, g.reuse, largest);
+      uint64_t word = changedRuns(cells, known, k, g.reuse, largest) | g.overdrawnRuns(row, 0, k);
       if (_mm512_cmpgt_epu8_mask(largest, limit) == 0) {
         for (; word != 0; word &= word - 1) {
           const int b = __builtin_ctzll(word);
@@ -359,7 +386,8 @@ __attribute__((target("avx512f,avx512bw,bmi2"))) void drawRegionWide(const CellR
           cells[j] = g.row(r) + x0;
           known[j] = g.knownRow(r) + x0;
           lines[j] = g.line(r) + x0;
-          word |= changedRuns(cells[j], known[j], k, g.reuse, largest) << (j * rowBits);
+          word |= (changedRuns(cells[j], known[j], k, g.reuse, largest) | g.overdrawnRuns(r, x0, k))
+                  << (j * rowBits);
         }
         const bool small = _mm512_cmpgt_epu8_mask(largest, limit) == 0;
         for (; word != 0; word &= word - 1) {
@@ -418,10 +446,13 @@ void drawCells(Model& m, const uint8_t* cells, int width, int height, int w, int
   WorldSurface& s = m.behaviour.surface;
   CaShownPicture& shown = m.ca.shown;
   const uint32_t* table = m.ca.automaton.colourTable;
-  const bool reuse =
-      shown.valid && shown.pixels == s.pixels.data() && shown.surfaceWrites == s.writes &&
-      shown.gridWidth == width && shown.gridHeight == height && shown.shownWidth == w &&
-      shown.shownHeight == h && std::memcmp(shown.table, table, sizeof shown.table) == 0;
+  // Whatever drew on the surface since, unless it noted the pixels it drew,
+  // may have drawn over any of the picture.
+  const bool reuse = shown.valid && shown.pixels == s.pixels.data() &&
+                     s.writes - shown.surfaceWrites == s.notedWrites - shown.notedWrites &&
+                     shown.gridWidth == width && shown.gridHeight == height &&
+                     shown.shownWidth == w && shown.shownHeight == h &&
+                     std::memcmp(shown.table, table, sizeof shown.table) == 0;
   if (!reuse) {
     std::memcpy(shown.table, table, sizeof shown.table);
     shown.pixels = s.pixels.data();
@@ -430,10 +461,16 @@ void drawCells(Model& m, const uint8_t* cells, int width, int height, int w, int
     shown.shownWidth = static_cast<int16_t>(w);
     shown.shownHeight = static_cast<int16_t>(h);
   }
-  const CellRegion region{table,   cells, shown.cells, reuse, s.pixels.data(),
+  const uint64_t* overdrawn = reuse && shown.anyOverdrawn ? shown.overdrawn : nullptr;
+  const CellRegion region{table,   cells, shown.cells, reuse, overdrawn, s.pixels.data(),
                           s.width, width, height,      w,     h};
   regionDrawer(drawing)(region);
+  if (shown.anyOverdrawn) {
+    std::memset(shown.overdrawn, 0, sizeof shown.overdrawn);
+    shown.anyOverdrawn = false;
+  }
   shown.surfaceWrites = s.writes;
+  shown.notedWrites = s.notedWrites;
   shown.valid = true;
 }
 
@@ -534,7 +571,7 @@ bool caDrawingAvailable(CaDrawing drawing) {
 }
 
 void showGeneration(Model& m, const uint8_t* cells) {
-  showGeneration(m, cells, CaDrawing::Widest);
+  showGeneration(m, cells, m.ca.drawing);
 }
 
 void showGeneration(Model& m, const uint8_t* cells, CaDrawing drawing) {
@@ -557,17 +594,6 @@ void showGeneration(Model& m, const uint8_t* cells, CaDrawing drawing) {
     showUnstretched(m, cells, ca.width, ca.height, drawing);
   }
   m.platform->windowChanged();
-}
-
-void writeFromTumbit(Model& m, int x, int y, uint8_t colourIndex) {
-  CellularAutomaton& ca = m.ca.automaton;
-  if (!ca.buffersInUse) return;
-  syncCaSize(m);
-  if (x < 0 || y < 0 || x >= ca.width || y >= ca.height) return;
-  const int index = (ca.height - 1 - y) * ca.width + x;
-  const uint8_t value = static_cast<uint8_t>(colourIndex | ca.writeBits);
-  ca.cells[0][index] = value;
-  ca.cells[1][index] = value;
 }
 
 }  // namespace tumbits

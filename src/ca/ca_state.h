@@ -114,14 +114,25 @@ struct CellularAutomaton {
   uint32_t generation = 0;
 };
 
+// Bits enough for every run of 16 cells of any grid, a row's runs counted
+// from a bit of their own: rows x ceil(W / 16) is at most
+// (W x H + 15 x H) / 16 with H at most the capacity over the least side.
+// One word more lets 64 bits be read from any bit.
+inline constexpr int kCaRunWords = (kCaCapacity + 15 * (kCaCapacity / kCaMinSide)) / 16 / 64 + 2;
+
 // What the last unstretched generation left on the surface: its cells and
-// the colour table they went through, and the surface's write count then.
-// While nothing else has drawn there since, a cell as it was keeps its pixel.
+// the colour table they went through, and the surface's write counts then.
+// While nothing else has drawn there since, a cell as it was keeps its pixel;
+// so does one a Tumbit's trail drew over, unless its run is marked in
+// `overdrawn` (grid row r's run k is bit r x ceil(W / 16) + k).
 struct CaShownPicture {
   uint8_t cells[kCaCapacity] = {};
   uint32_t table[256] = {};
   const uint32_t* pixels = nullptr;
   uint64_t surfaceWrites = 0;
+  uint64_t notedWrites = 0;
+  uint64_t overdrawn[kCaRunWords] = {};
+  bool anyOverdrawn = false;
   int16_t gridWidth = 0;
   int16_t gridHeight = 0;
   int16_t shownWidth = 0;
@@ -129,9 +140,16 @@ struct CaShownPicture {
   bool valid = false;
 };
 
+// How the cells go through the colour table: with the widest vectors the
+// processor has (AVX-512, else SSSE3 byte shuffles), with byte shuffles, or
+// one lookup a pixel.
+enum class CaDrawing : uint8_t { Widest, Shuffle, Plain };
+
 struct CaState {
   CellularAutomaton automaton;
   CaShownPicture shown;
+  // How the step draws its generations (tests try each; Widest otherwise).
+  CaDrawing drawing = CaDrawing::Widest;
 };
 
 }  // namespace tumbits

@@ -271,6 +271,90 @@ TEST(Show, EveryGenerationTheStepDrawsMatchesALookupPerPixel) {
   }
 }
 
+// A pixel a Tumbit's trail draws over the picture, as its pens draw it:
+// the surface, both write counts, and the CA told (the pen's colour into
+// the cell; an erasure leaves the cell as it is).
+void trailPixel(Model& m, int x, int y, uint32_t colour, int pen) {
+  WorldSurface& s = m.behaviour.surface;
+  s.pixels[static_cast<size_t>(y) * s.width + x] = colour;
+  ++s.writes;
+  ++s.notedWrites;
+  if (pen >= 0) {
+    writeFromTumbit(m, x, y, static_cast<uint8_t>(pen));
+  } else {
+    noteOverdrawn(m, x, y);
+  }
+}
+
+// Trails drawn over the picture between two generations, on cells that
+// keep their values (a pen colour written into a cell that holds it, an
+// erasure): the next drawing covers them again, as a drawing afresh would,
+// while the rest of the picture is kept. Points cover the first and last
+// cell of a run, the ragged end of a row, the picture's top and bottom
+// lines, rows wider than the world, and several in one run. A write that
+// tells the CA nothing still makes it draw everything.
+TEST(Show, TrailsDrawnOverThePictureAreCoveredByTheNextDrawing) {
+  struct Grid {
+    int w, h;
+  };
+  for (const CaDrawing drawing : {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Plain}) {
+    if (!caDrawingAvailable(drawing)) continue;
+    for (const Grid g : {Grid{240, 240}, Grid{20, 16}, Grid{100, 36}, Grid{72, 236}, Grid{64, 64},
+                         Grid{1200, 16}}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "drawing " << int(drawing) << " grid " << g.w << "x" << g.h);
+      auto m = caModel(1010, 700);
+      setUpGrid(*m, g.w, g.h, kRug);
+      const WorldSurface& s = m->behaviour.surface;
+      const int n = g.w * g.h;
+      uint8_t* in = caInput(*m);
+      uint32_t lcg = 11;
+      auto next = [&] { return lcg = lcg * 1103515245u + 12345u, lcg >> 16; };
+      for (int i = 0; i < n; ++i) {
+        const int kind = (i / 16) % 3;
+        in[i] = static_cast<uint8_t>(next() & (kind == 0 ? 15 : kind == 1 ? 31 : 255));
+      }
+      // World points on the picture (x < w, y < h, both on the surface).
+      const int right = std::min(g.w, s.width) - 1;
+      const int bottom = std::min(g.h, s.height) - 1;
+      const int points[][2] = {{0, 0},          {15, 0},     {16, 1},        {right, 0},
+                               {right, bottom}, {0, bottom}, {right - 3, 5}, {17, 7},
+                               {18, 7},         {31, 7},     {5, bottom / 2}};
+      const uint8_t pen = 3;
+      const uint8_t penCell = static_cast<uint8_t>(pen | m->ca.automaton.writeBits);
+      auto cellAt = [&](int x, int y) -> uint8_t& { return in[(g.h - 1 - y) * g.w + x]; };
+      for (const auto& p : points) cellAt(p[0], p[1]) = penCell;
+      std::vector<uint8_t> cells(in, in + n);
+      showGeneration(*m, in, drawing);
+      expectPictureOf(*m, cells, "first");
+
+      for (const auto& p : points) trailPixel(*m, p[0], p[1], 0xFEDCBA, pen);
+      trailPixel(*m, 2, 3, kBrightBlue, -1);
+      trailPixel(*m, right, bottom - 1, kBrightBlue, -1);
+      ASSERT_EQ(std::vector<uint8_t>(in, in + n), cells) << "the cells keep their values";
+      showGeneration(*m, in, drawing);
+      expectPictureOf(*m, cells, "trails drawn over");
+
+      // Cells changed besides, some of them under a trail pixel.
+      for (int i = 5; i < n; i += 53) in[i] = static_cast<uint8_t>(next());
+      trailPixel(*m, 1, 1, 0x010203, pen);
+      trailPixel(*m, right, 2, 0x010203, -1);
+      cells.assign(in, in + n);
+      showGeneration(*m, in, drawing);
+      expectPictureOf(*m, cells, "trails and changed cells");
+
+      // Nothing told, nothing noted: the picture is kept as it stands.
+      showGeneration(*m, in, drawing);
+      expectPictureOf(*m, cells, "unchanged");
+
+      trailPixel(*m, 4, 4, 0x0A0B0C, -1);
+      writePixel(*m, 9, 2, 0xABCDEF);  // a write the CA is not told of
+      showGeneration(*m, in, drawing);
+      expectPictureOf(*m, cells, "drawn over unnoted");
+    }
+  }
+}
+
 TEST(Show, OneBlockAtTheHomeView) {
   auto m = caModel();
   RecordingPlatform p;
