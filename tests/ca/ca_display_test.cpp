@@ -180,6 +180,20 @@ void expectPictureOf(const Model& m, const std::vector<uint8_t>& cells, const ch
   EXPECT_EQ(wrong, 0) << what;
 }
 
+// Cell values from a small generator: runs of 16 below 16, below 32 and of
+// any value, mixed, or single values.
+struct MixedCells {
+  uint32_t lcg;
+  explicit MixedCells(uint32_t seed) : lcg(seed) {}
+  uint32_t operator()() { return lcg = lcg * 1103515245u + 12345u, lcg >> 16; }
+  void fill(uint8_t* cells, int n) {
+    for (int i = 0; i < n; ++i) {
+      const int kind = (i / 16) % 3;
+      cells[i] = static_cast<uint8_t>((*this)() & (kind == 0 ? 15 : kind == 1 ? 31 : 255));
+    }
+  }
+};
+
 // Every kind of drawing against the definition, through what changes a
 // picture between generations: cells here and there (in runs of small and
 // of large values and in the ragged end of a row), a trail drawn over the
@@ -198,13 +212,8 @@ TEST(Show, EveryDrawingMatchesALookupPerPixel) {
       setUpGrid(*m, g.w, g.h, kRug);
       const int n = g.w * g.h;
       uint8_t* in = caInput(*m);
-      uint32_t lcg = 7;
-      auto next = [&] { return lcg = lcg * 1103515245u + 12345u, lcg >> 16; };
-      // Runs of 16 below 16, below 32 and of any value, mixed.
-      for (int i = 0; i < n; ++i) {
-        const int kind = (i / 16) % 3;
-        in[i] = static_cast<uint8_t>(next() & (kind == 0 ? 15 : kind == 1 ? 31 : 255));
-      }
+      MixedCells next(7);
+      next.fill(in, n);
       std::vector<uint8_t> cells(in, in + n);
       showGeneration(*m, in, drawing);
       expectPictureOf(*m, cells, "first");
@@ -308,12 +317,8 @@ TEST(Show, TrailsDrawnOverThePictureAreCoveredByTheNextDrawing) {
       const WorldSurface& s = m->behaviour.surface;
       const int n = g.w * g.h;
       uint8_t* in = caInput(*m);
-      uint32_t lcg = 11;
-      auto next = [&] { return lcg = lcg * 1103515245u + 12345u, lcg >> 16; };
-      for (int i = 0; i < n; ++i) {
-        const int kind = (i / 16) % 3;
-        in[i] = static_cast<uint8_t>(next() & (kind == 0 ? 15 : kind == 1 ? 31 : 255));
-      }
+      MixedCells next(11);
+      next.fill(in, n);
       // World points on the picture (x < w, y < h, both on the surface).
       const int right = std::min(g.w, s.width) - 1;
       const int bottom = std::min(g.h, s.height) - 1;
