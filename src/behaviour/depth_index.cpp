@@ -295,6 +295,29 @@ void insertPoint(Model& m, int x, int y, int z, Colour colour, Tumbit& t) {
   run.finish();
 }
 
+void insertPointRun(Model& m, Tumbit& t, int count, PointSource& source) {
+  World& w = m.world;
+  int x = 0, y = 0, z = 0;
+  Colour colour = 0;
+  if (!keepsPoints(m)) {
+    for (int i = 0; i < count; ++i) {
+      if (source.point(i, x, y, z, colour) && insideWorld(w, x, y, z)) {
+        writePixel(m, x, y, colour);
+      }
+    }
+    return;
+  }
+  PoolRun run(m);
+  for (int i = 0; i < count; ++i) {
+    if (!source.point(i, x, y, z, colour) || !insideWorld(w, x, y, z)) continue;
+    const uint8_t mark = w.bodyMarkPending;
+    w.bodyMarkPending = 0;
+    const Shown shown = run.link(x, y, z, t.penColour, mark);
+    if (shown != Shown::Hidden && run.pixel(x, y) != colour) run.paint(x, y, colour);
+  }
+  run.finish();
+}
+
 void insertStereoPoint(Model& m, const int (&shifted)[2], int y, int z, Tumbit& t) {
   World& w = m.world;
   Eye pair[2];

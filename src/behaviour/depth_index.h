@@ -29,6 +29,20 @@ void insertPoint(Model& m, int x, int y, int z, Colour colour, Tumbit& t);
 // first: the same as insertPoint for each with T's penColour set to the eye's
 // colour index (and left at the right eye's), in the eye's colour.
 void insertStereoPoint(Model& m, const int (&shifted)[2], int y, int z, Tumbit& t);
+// Where a run of single trail points comes from: point(i, ...) gives the
+// i-th point, or false to leave it out. Called in order, once each, while
+// the run is open; it may read the surface (which the run keeps up to date)
+// and eat, but must not insert points or move the pool itself.
+class PointSource {
+ public:
+  virtual bool point(int i, int& x, int& y, int& z, Colour& colour) = 0;
+
+ protected:
+  ~PointSource() = default;
+};
+// insertPoint for each of the count points of the source, in order, the
+// pool's place and blocks held for the whole run.
+void insertPointRun(Model& m, Tumbit& t, int count, PointSource& source);
 // A point that widens a line: drawn when nearest, never sensed.
 void insertThickPoint(Model& m, int x, int y, int z, Colour colour, uint8_t colourIndex);
 // A point of background that outlines a wide line; it hides what lies behind.

@@ -32,56 +32,100 @@ Colour penRgb(const Model& m, const Tumbit& t) {
 
 }  // namespace
 
-// Each pixel of the outline is read, eaten and inserted in turn: an
-// insertion into a full pool frees the oldest point and may uncover any
-// pixel, a later one of this square among them.
-void drawNodeSquare3d(Model& m, Tumbit& t) {
-  const World& w = m.world;
-  // Kept in locals: eating and inserting store into the model, which could
-  // alias every one of them.
-  const int width = w.worldWidth;
-  const int height = w.worldHeight;
-  const WorldSurface& s = m.behaviour.surface;
-  const uint32_t* const pixels = s.pixels.data();
-  const unsigned surfaceWidth = static_cast<unsigned>(s.width);
-  const unsigned surfaceHeight = static_cast<unsigned>(s.height);
-  const bool stereo = w.stereoView != 0;
-  const OwnColours own = ownColoursOf(m, t);
-  const Colour node = t.nodeColour;
-  const int z = t.olderPosition.z;
-  const int n = t.trailNodes;
-  const int cx = t.olderPosition.x;
-  const int cy = t.olderPosition.y;
-  // (x, y) already wrapped.
-  auto visit = [&](int x, int y) __attribute__((always_inline)) {
-    const Colour c =
-        static_cast<unsigned>(x) < surfaceWidth && static_cast<unsigned>(y) < surfaceHeight
-            ? pixels[static_cast<size_t>(y) * surfaceWidth + static_cast<unsigned>(x)]
-            : kInvalidColour;
-    if (c == own.wall) return;
-    t.seenColour = c;
-    eatSeenQuietly(m, t, c, own);
-    if (stereo) {
-      plotPoint3d(m, x, y, z, node, t);
-    } else {
-      insertPoint(m, x, y, z, node, t);
+namespace {
+
+// The outline of a node square, wrapped once: the top and bottom rows pixel
+// by pixel in turn, then the two sides.
+struct Outline {
+  // 8 n points for n up to 255.
+  int16_t x[8 * 255];
+  int16_t y[8 * 255];
+  int count = 0;
+
+  Outline(const World& w, int cx, int cy, int n) {
+    const int top = wrapOnce(cy - n, w.worldHeight);
+    const int bottom = wrapOnce(cy + n, w.worldHeight);
+    for (int px = cx - n; px <= cx + n; ++px) {
+      const int wx = wrapOnce(px, w.worldWidth);
+      add(wx, top);
+      add(wx, bottom);
     }
-  };
-  // The top and bottom rows pixel by pixel in turn, then the two sides:
-  // each row and column is wrapped once.
-  const int top = wrapOnce(cy - n, height);
-  const int bottom = wrapOnce(cy + n, height);
-  for (int x = cx - n; x <= cx + n; ++x) {
-    const int wx = wrapOnce(x, width);
-    visit(wx, top);
-    visit(wx, bottom);
+    const int left = wrapOnce(cx - n, w.worldWidth);
+    const int right = wrapOnce(cx + n, w.worldWidth);
+    for (int py = cy - n + 1; py <= cy + n - 1; ++py) {
+      const int wy = wrapOnce(py, w.worldHeight);
+      add(left, wy);
+      add(right, wy);
+    }
   }
-  const int left = wrapOnce(cx - n, width);
-  const int right = wrapOnce(cx + n, width);
-  for (int y = cy - n + 1; y <= cy + n - 1; ++y) {
-    const int wy = wrapOnce(y, height);
-    visit(left, wy);
-    visit(right, wy);
+  void add(int px, int py) {
+    x[count] = static_cast<int16_t>(px);
+    y[count] = static_cast<int16_t>(py);
+    ++count;
+  }
+};
+
+// A node square's points as the pool takes them, each read off the surface
+// and eaten just before it is inserted (an insertion into a full pool frees
+// the oldest point and may uncover any pixel, a later one of this square
+// among them); a wall pixel is left alone.
+class NodeSquarePoints final : public PointSource {
+ public:
+  NodeSquarePoints(Model& m, Tumbit& t, const Outline& outline)
+      : m_(m),
+        t_(t),
+        outline_(outline),
+        pixels_(m.behaviour.surface.pixels.data()),
+        width_(static_cast<unsigned>(m.behaviour.surface.width)),
+        height_(static_cast<unsigned>(m.behaviour.surface.height)),
+        own_(ownColoursOf(m, t)),
+        node_(t.nodeColour),
+        z_(t.olderPosition.z) {}
+
+  bool point(int i, int& x, int& y, int& z, Colour& colour) override {
+    x = outline_.x[i];
+    y = outline_.y[i];
+    const Colour c = seen(x, y);
+    if (c == own_.wall) return false;
+    t_.seenColour = c;
+    eatSeenQuietly(m_, t_, c, own_);
+    z = z_;
+    colour = node_;
+    return true;
+  }
+
+  Colour seen(int x, int y) const {
+    return static_cast<unsigned>(x) < width_ && static_cast<unsigned>(y) < height_
+               ? pixels_[static_cast<size_t>(y) * width_ + static_cast<unsigned>(x)]
+               : kInvalidColour;
+  }
+
+ private:
+  Model& m_;
+  Tumbit& t_;
+  const Outline& outline_;
+  const uint32_t* pixels_;
+  unsigned width_;
+  unsigned height_;
+  OwnColours own_;
+  Colour node_;
+  int z_;
+};
+
+}  // namespace
+
+void drawNodeSquare3d(Model& m, Tumbit& t) {
+  const Outline outline(m.world, t.olderPosition.x, t.olderPosition.y, t.trailNodes);
+  NodeSquarePoints points(m, t, outline);
+  if (!m.world.stereoView) {
+    insertPointRun(m, t, outline.count, points);
+    return;
+  }
+  // Each point drawn as the two eyes see it.
+  int x = 0, y = 0, z = 0;
+  Colour colour = 0;
+  for (int i = 0; i < outline.count; ++i) {
+    if (points.point(i, x, y, z, colour)) plotPoint3d(m, x, y, z, colour, t);
   }
 }
 
