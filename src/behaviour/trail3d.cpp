@@ -1,5 +1,8 @@
 #include "behaviour/trail3d.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "behaviour/depth_index.h"
 #include "behaviour/sensing.h"
 #include "behaviour/stereo.h"
@@ -192,7 +195,79 @@ void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenA
   }
 }
 
+namespace {
+
+// The points of a short line in the order walkLine3d visits them.
+struct LinePoints {
+  static constexpr int kMost = 256;
+  int16_t x[kMost];
+  int16_t y[kMost];
+  int16_t z[kMost];
+  int count = 0;
+};
+
+// A thin line's points as the pool takes them, each sensed at its exact
+// place and eaten just before it is inserted: linePoint3d point by point.
+class ThinLinePoints final : public PointSource {
+ public:
+  ThinLinePoints(Model& m, Tumbit& t, const LinePoints& line, Colour colour)
+      : m_(m), t_(t), line_(line), colour_(colour), own_(ownColoursOf(m, t)) {}
+
+  bool point(int i, int& x, int& y, int& z, Colour& colour) override {
+    if (t_.colourClass == kWallClass) return false;
+    const World& w = m_.world;
+    x = wrapOnce(line_.x[i], w.worldWidth);
+    y = wrapOnce(line_.y[i], w.worldHeight);
+    z = wrapOnce(line_.z[i], w.worldDepth);
+    lookupPoint3d(m_, x, y, z, t_);
+    if (first_) {
+      colour = mixedColour(t_, t_.lastAte, colour_);
+      t_.lastAte = t_.ateTumbit;
+      first_ = false;
+    } else {
+      eatSeen(m_, t_, t_.seenColour, own_);
+      colour = mixedColour(t_, t_.ateTumbit, colour_);
+    }
+    return true;
+  }
+
+ private:
+  Model& m_;
+  Tumbit& t_;
+  const LinePoints& line_;
+  Colour colour_;
+  OwnColours own_;
+  bool first_ = true;
+};
+
+// A thin line without the stereo pair, as one run of the pool; false, with
+// nothing done, for a line too long for the list.
+bool drewThinLineAsRun(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
+  const int longest =
+      std::max(std::abs(b.x - a.x), std::max(std::abs(b.y - a.y), std::abs(b.z - a.z)));
+  if (longest >= LinePoints::kMost) return false;
+  LinePoints line;
+  walkLine3d(
+      a, b,
+      [&](int x, int y, int z) {
+        line.x[line.count] = static_cast<int16_t>(x);
+        line.y[line.count] = static_cast<int16_t>(y);
+        line.z[line.count] = static_cast<int16_t>(z);
+        ++line.count;
+      },
+      [](int, int, int) {});
+  ThinLinePoints points(m, t, line, colour);
+  insertPointRun(m, t, line.count, points);
+  return true;
+}
+
+}  // namespace
+
 void drawLine3d(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
+  if (t.trailLines < kEdgedThinLines && !m.world.stereoView &&
+      drewThinLineAsRun(m, a, b, colour, t)) {
+    return;
+  }
   bool firstPixel = true;
   const bool wide = t.trailLines >= kEdgedThinLines;
   const LineAxis major = majorAxis3d(a, b);
