@@ -108,7 +108,9 @@ TEST(FlockingRun, RandomStartsBecomeFlocks) {
     double aligned = 0.0;
     for (int i = 1; i <= 600; ++i) {
       runStep(*m);
-      if (i == 300) EXPECT_LT(mateDistance(*m), 0.6 * startDistance) << seed;
+      if (i == 300) {
+        EXPECT_LT(mateDistance(*m), 0.6 * startDistance) << seed;
+      }
       if (i > 100) aligned += alignment(*m);
     }
     EXPECT_LT(startAlignment, 0.35) << seed;
