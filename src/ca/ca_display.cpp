@@ -146,11 +146,12 @@ struct CellRegion {
   uint32_t* line(int r) const { return pixels + static_cast<size_t>(height - 1 - r) * stride; }
   // The first bit of row r's runs in `overdrawn`.
   int runBit(int r) const { return r * ((width + kRun - 1) / kRun); }
-  // Whether the run of row r from cell x may be kept if its cells are.
-  bool keepable(int r, int x) const {
+  // Whether the run from cell x of the row whose runs start at rowBit may
+  // be kept if its cells are.
+  bool keepable(int rowBit, int x) const {
     if (!reuse) return false;
     if (overdrawn == nullptr) return true;
-    const int bit = runBit(r) + x / kRun;
+    const int bit = rowBit + x / kRun;
     return ((overdrawn[bit >> 6] >> (bit & 63)) & 1) == 0;
   }
   // Of the up to 64 runs of row r from cell x, those overdrawn (n cells).
@@ -168,9 +169,10 @@ void drawRegionPlain(const CellRegion& g) {
     const uint8_t* row = g.row(r);
     uint8_t* known = g.knownRow(r);
     uint32_t* line = g.line(r);
+    const int rowBit = g.runBit(r);
     for (int x = 0; x < g.w; x += kRun) {
       const int k = std::min(kRun, g.w - x);
-      if (keptRun(row + x, known + x, k, g.keepable(r, x))) continue;
+      if (keptRun(row + x, known + x, k, g.keepable(rowBit, x))) continue;
       for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
     }
   }
@@ -178,53 +180,64 @@ void drawRegionPlain(const CellRegion& g) {
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define TUMBITS_CA_VECTOR 1
-// The first 16 entries of the colour table as four byte planes, so that a
-// run of cells below 16 (Life, Brain, Vote, Lambda and most others: nearly
-// every run) is looked up with one byte shuffle per plane.
+// The first 32 entries of the colour table as byte planes, so that a run of
+// cells below 16 (Life, Brain, Vote, Lambda and most others: nearly every
+// run) is looked up with one byte shuffle per plane, and one below 32
+// (Zhabotinsky's) with two: `low` holds entries 0..15, `high` 16..31 and
+// `both` the two xored.
 struct SmallTable {
-  __m128i plane[4];
+  __m128i low[4];
+  __m128i high[4];
+  __m128i both[4];
 };
 
 __attribute__((target("ssse3"), always_inline)) inline SmallTable smallTable(
     const uint32_t* table) {
-  alignas(16) uint8_t bytes[4][16];
-  for (int i = 0; i < 16; ++i) {
+  alignas(16) uint8_t bytes[4][32];
+  for (int i = 0; i < 32; ++i) {
     for (int k = 0; k < 4; ++k) bytes[k][i] = static_cast<uint8_t>(table[i] >> (8 * k));
   }
   SmallTable t;
   for (int k = 0; k < 4; ++k) {
-    t.plane[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[k]));
+    t.low[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[k]));
+    t.high[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[k] + 16));
+    t.both[k] = _mm_xor_si128(t.low[k], t.high[k]);
   }
   return t;
 }
 
-// One run of 16 cells onto 16 pixels, writing only when a pixel differs.
-// False (nothing done) when a cell is 16 or more.
+// One run of 16 cells onto 16 pixels. False (nothing done) when a cell is 32 or more. Cells from 16
+// take their plane bytes from `high` by the low four bits; the second shuffle, of `both`, undoes
+// that for cells below 16 only: adding 0x70 sets the bit that makes a shuffle give 0 for exactly
+// the cells of 16 and more.
 __attribute__((target("ssse3"), always_inline)) inline bool drawSmallRun(const SmallTable& t,
                                                                          const uint8_t* cells,
                                                                          uint32_t* line) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
   const __m128i zero = _mm_setzero_si128();
-  const __m128i high = _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xF0)));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(high, zero)) != 0xFFFF) return false;
-  const __m128i b0 = _mm_shuffle_epi8(t.plane[0], v);
-  const __m128i b1 = _mm_shuffle_epi8(t.plane[1], v);
-  const __m128i b2 = _mm_shuffle_epi8(t.plane[2], v);
-  const __m128i b3 = _mm_shuffle_epi8(t.plane[3], v);
-  const __m128i lo01 = _mm_unpacklo_epi8(b0, b1);
-  const __m128i hi01 = _mm_unpackhi_epi8(b0, b1);
-  const __m128i lo23 = _mm_unpacklo_epi8(b2, b3);
-  const __m128i hi23 = _mm_unpackhi_epi8(b2, b3);
+  const __m128i above15 = _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xF0)));
+  __m128i b[4];
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(above15, zero)) == 0xFFFF) {
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) b[k] = _mm_shuffle_epi8(t.low[k], v);
+  } else {
+    const __m128i above31 = _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xE0)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(above31, zero)) != 0xFFFF) return false;
+    const __m128i lowOnly = _mm_add_epi8(v, _mm_set1_epi8(0x70));
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      b[k] = _mm_xor_si128(_mm_shuffle_epi8(t.high[k], v), _mm_shuffle_epi8(t.both[k], lowOnly));
+    }
+  }
+  const __m128i lo01 = _mm_unpacklo_epi8(b[0], b[1]);
+  const __m128i hi01 = _mm_unpackhi_epi8(b[0], b[1]);
+  const __m128i lo23 = _mm_unpacklo_epi8(b[2], b[3]);
+  const __m128i hi23 = _mm_unpackhi_epi8(b[2], b[3]);
   const __m128i p[4] = {_mm_unpacklo_epi16(lo01, lo23), _mm_unpackhi_epi16(lo01, lo23),
                         _mm_unpacklo_epi16(hi01, hi23), _mm_unpackhi_epi16(hi01, hi23)};
   __m128i* out = reinterpret_cast<__m128i*>(line);
-  __m128i diff = zero;
-  for (int k = 0; k < 4; ++k) {
-    diff = _mm_or_si128(diff, _mm_xor_si128(p[k], _mm_loadu_si128(out + k)));
-  }
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(diff, zero)) != 0xFFFF) {
-    for (int k = 0; k < 4; ++k) _mm_storeu_si128(out + k, p[k]);
-  }
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) _mm_storeu_si128(out + k, p[k]);
   return true;
 }
 
@@ -234,11 +247,16 @@ __attribute__((target("ssse3"))) void drawRegionShuffled(const CellRegion& g) {
     const uint8_t* row = g.row(r);
     uint8_t* known = g.knownRow(r);
     uint32_t* line = g.line(r);
+    const int rowBit = g.runBit(r);
     for (int x = 0; x < g.w; x += kRun) {
-      const int k = std::min(kRun, g.w - x);
-      if (keptRun(row + x, known + x, k, g.keepable(r, x))) continue;
-      if (k == kRun && drawSmallRun(small, row + x, line + x)) continue;
-      for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
+      // A ragged row end is taken as the row's last 16 cells: those before
+      // it are drawn already, so they compare as kept and their pixels are
+      // written again as they are.
+      const int at = x + kRun <= g.w || g.w < kRun ? x : g.w - kRun;
+      const int k = std::min(kRun, g.w - at);
+      if (keptRun(row + at, known + at, k, g.keepable(rowBit, x))) continue;
+      if (k == kRun && drawSmallRun(small, row + at, line + at)) continue;
+      for (int i = at; i < at + k; ++i) line[i] = g.table[row[i]];
     }
   }
 }
@@ -289,44 +307,89 @@ __attribute__((target("avx512f,avx512bw,bmi2"), always_inline)) inline uint64_t 
   return count == 64 ? runs : runs & ((uint64_t{1} << count) - 1);
 }
 
-// One run of 16 cells below 32 through the table's first 32 entries with
-// one two-register permute, and the cells noted as drawn.
-__attribute__((target("avx512f,avx512bw"), always_inline)) inline void drawSmallRunWide(
-    __m512i low, __m512i high, const uint8_t* from, uint8_t* known, uint32_t* line) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(known), v);
-  _mm512_storeu_si512(line,
-                      _mm512_permutex2var_epi32(low, _mm512_maskz_cvtepu8_epi32(0xFFFF, v), high));
+// The colour table in 16 registers of 16 entries.
+struct WideTable {
+  __m512i part[16];
+};
+
+// How many pairs of the table's registers cells up to the largest in
+// `largest` need: 1 below 32, 2 below 64, 4 below 128, else 8.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline int pairsFor(__m512i largest) {
+  if (_mm512_cmpgt_epu8_mask(largest, _mm512_set1_epi8(31)) == 0) return 1;
+  if (_mm512_cmpgt_epu8_mask(largest, _mm512_set1_epi8(63)) == 0) return 2;
+  if (_mm512_cmpgt_epu8_mask(largest, _mm512_set1_epi8(127)) == 0) return 4;
+  return 8;
 }
 
-// Any run with a cell of 32 or more, one lookup a cell.
-inline void drawRunPlain(const uint32_t* table, const uint8_t* from, uint8_t* known, uint32_t* line,
-                         int n) {
-  std::memcpy(known, from, static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) line[i] = table[from[i]];
+// One run of cells below 32 x pairs (those of `in`: all 16 but at a ragged
+// row end) through the table: each pair of registers is one two-register
+// permute, and the cells' bits 5, 6 and 7 choose among the results; the
+// cells are noted as drawn.
+template <int pairs>
+__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void drawRunWide(
+    const WideTable& t, const uint8_t* from, uint8_t* known, uint32_t* line, __mmask16 in) {
+  const __m128i bytes = _mm_maskz_loadu_epi8(in, from);
+  _mm_mask_storeu_epi8(known, in, bytes);
+  const __m512i index = _mm512_maskz_cvtepu8_epi32(0xFFFF, bytes);
+  __m512i p[pairs];
+  for (int k = 0; k < pairs; ++k) {
+    p[k] = _mm512_permutex2var_epi32(t.part[2 * k], index, t.part[2 * k + 1]);
+  }
+  for (int n = pairs, bit = 32; n > 1; n /= 2, bit *= 2) {
+    const __mmask16 upper = _mm512_test_epi32_mask(index, _mm512_set1_epi32(bit));
+    for (int k = 0; k < n / 2; ++k) p[k] = _mm512_mask_blend_epi32(upper, p[2 * k], p[2 * k + 1]);
+  }
+  _mm512_mask_storeu_epi32(line, in, p[0]);
+}
+
+// The runs of a group of whole rows (drawRegionWide's first layout).
+template <int pairs>
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void drawGroupRuns(
+    const WideTable& t, uint64_t word, const uint8_t* cells, uint8_t* known, uint32_t* lines,
+    const int32_t* lineAt) {
+  for (; word != 0; word &= word - 1) {
+    const int b = __builtin_ctzll(word);
+    drawRunWide<pairs>(t, cells + b * kRun, known + b * kRun, lines + lineAt[b], 0xFFFF);
+  }
+}
+
+// The runs of up to four rows of k cells each, row j's from bit
+// j << rowShift (drawRegionWide's other layout).
+template <int pairs>
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void drawRowRuns(
+    const WideTable& t, uint64_t word, const uint8_t* const* cells, uint8_t* const* known,
+    uint32_t* const* lines, int k, int rowShift) {
+  const int rowBits = 1 << rowShift;
+  for (; word != 0; word &= word - 1) {
+    const int bit = __builtin_ctzll(word);
+    const int j = bit >> rowShift;
+    const int x = (bit & (rowBits - 1)) * kRun;
+    const int count = std::min(kRun, k - x);
+    const __mmask16 in = static_cast<__mmask16>((1u << count) - 1);
+    drawRunWide<pairs>(t, cells[j] + x, known[j] + x, lines[j] + x, in);
+  }
 }
 
 // With AVX-512, 64 runs at a time: first, without a branch on what it
 // finds, which of them differ from what was drawn (changedRuns); then only
-// those, each in one permute and one store, while their cells are still at
-// hand. Whatever the share of changed runs (a tenth for settled Life, a
-// third for Brain), no branch guesses at a run and no unchanged run is
-// touched. Where the region's rows follow each other in the grid and hold
-// whole runs (the grid no wider than the surface and than 1024 cells, its
-// width a multiple of 16: 240 x 240 and most others) as many whole rows as
-// 64 runs hold are compared as one stretch of cells, and a run's pixels
+// those, each in a permute or a few and one store, while their cells are
+// still at hand. Whatever the share of changed runs (a tenth for settled
+// Life, a third for Brain), no branch guesses at a run and no unchanged run
+// is touched. Where the region's rows follow each other in the grid and
+// hold whole runs (the grid no wider than the surface and than 1024 cells,
+// its width a multiple of 16: 240 x 240 and most others) as many whole rows
+// as 64 runs hold are compared as one stretch of cells, and a run's pixels
 // are found from its bit by a table rather than a division; otherwise 4,
-// 2 or 1 rows, or a part of one, make the 64 runs. A group of runs with a
-// cell of 32 or more (only Rug, Zhabotinsky, Melt and Ranch make them)
-// looks such runs up cell by cell.
-__attribute__((target("avx512f,avx512bw,bmi2"))) void drawRegionWide(const CellRegion& g) {
+// 2 or 1 rows, or a part of one, make the 64 runs, a ragged row end drawn
+// through masks. The largest cell of the 64 runs says how much of the
+// table they need: one permute a run below 32 (Life, Brain, Zhabotinsky and
+// most others), more for Faders' cells up to 64 and Rug's, Melt's and
+// Ranch's of any value.
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void drawRegionWide(const CellRegion& g) {
   const int n = g.w;
   const int firstRow = g.height - g.h;
-  const uint32_t* table = g.table;
-  const __m512i low = _mm512_loadu_si512(table);
-  const __m512i high = _mm512_loadu_si512(table + 16);
-  const __m512i limit = _mm512_set1_epi8(31);
-  const __m512i limit32 = _mm512_set1_epi32(31);
+  WideTable t;
+  for (int i = 0; i < 16; ++i) t.part[i] = _mm512_loadu_si512(g.table + 16 * i);
   if (n == g.width && n % kRun == 0 && n <= kSegment) {
     // As many whole rows as 64 runs hold make a group; bit b of a group's
     // word is its run b, whose cells start at 16 b from the group's first
@@ -345,25 +408,20 @@ __attribute__((target("avx512f,avx512bw,bmi2"))) void drawRegionWide(const CellR
       uint32_t* lines = g.line(row);
       __m512i largest = _mm512_setzero_si512();
       const int k = std::min(groupCells, (g.h - r0) * n);
-      uint64_t word = changedRuns(cells, known, k, g.reuse, largest) | g.overdrawnRuns(row, 0, k);
-      if (_mm512_cmpgt_epu8_mask(largest, limit) == 0) {
-        for (; word != 0; word &= word - 1) {
-          const int b = __builtin_ctzll(word);
-          drawSmallRunWide(low, high, cells + b * kRun, known + b * kRun, lines + lineAt[b]);
-        }
-        continue;
-      }
-      for (; word != 0; word &= word - 1) {
-        const int b = __builtin_ctzll(word);
-        const uint8_t* from = cells + b * kRun;
-        if (_mm512_cmpgt_epu32_mask(
-                _mm512_maskz_cvtepu8_epi32(0xFFFF,
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
-                limit32) == 0) {
-          drawSmallRunWide(low, high, from, known + b * kRun, lines + lineAt[b]);
-        } else {
-          drawRunPlain(table, from, known + b * kRun, lines + lineAt[b], kRun);
-        }
+      const uint64_t word =
+          changedRuns(cells, known, k, g.reuse, largest) | g.overdrawnRuns(row, 0, k);
+      switch (pairsFor(largest)) {
+        case 1:
+          drawGroupRuns<1>(t, word, cells, known, lines, lineAt);
+          break;
+        case 2:
+          drawGroupRuns<2>(t, word, cells, known, lines, lineAt);
+          break;
+        case 4:
+          drawGroupRuns<4>(t, word, cells, known, lines, lineAt);
+          break;
+        default:
+          drawGroupRuns<8>(t, word, cells, known, lines, lineAt);
       }
     }
   } else {
@@ -389,16 +447,18 @@ __attribute__((target("avx512f,avx512bw,bmi2"))) void drawRegionWide(const CellR
           word |= (changedRuns(cells[j], known[j], k, g.reuse, largest) | g.overdrawnRuns(r, x0, k))
                   << (j * rowBits);
         }
-        const bool small = _mm512_cmpgt_epu8_mask(largest, limit) == 0;
-        for (; word != 0; word &= word - 1) {
-          const int bit = __builtin_ctzll(word);
-          const int j = bit >> rowShift;
-          const int x = (bit & (rowBits - 1)) * kRun;
-          if (small && x + kRun <= k) {
-            drawSmallRunWide(low, high, cells[j] + x, known[j] + x, lines[j] + x);
-          } else {
-            drawRunPlain(table, cells[j] + x, known[j] + x, lines[j] + x, std::min(kRun, k - x));
-          }
+        switch (pairsFor(largest)) {
+          case 1:
+            drawRowRuns<1>(t, word, cells, known, lines, k, rowShift);
+            break;
+          case 2:
+            drawRowRuns<2>(t, word, cells, known, lines, k, rowShift);
+            break;
+          case 4:
+            drawRowRuns<4>(t, word, cells, known, lines, k, rowShift);
+            break;
+          default:
+            drawRowRuns<8>(t, word, cells, known, lines, k, rowShift);
         }
       }
     }
@@ -425,7 +485,8 @@ bool shufflesAvailable() {
 bool wideAvailable() {
 #if TUMBITS_CA_VECTOR
   static const bool available =
-      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
   return available;
 #else
   return false;

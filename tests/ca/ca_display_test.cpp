@@ -280,6 +280,35 @@ TEST(Show, EveryGenerationTheStepDrawsMatchesALookupPerPixel) {
   }
 }
 
+// Cells up to 15, 31, 63, 127 and 255 take more and more of the colour
+// table (Life's, Zhabotinsky's, Faders', Rug's): each largest value, drawn
+// afresh and then with some cells changed, in whole rows and ragged ones.
+TEST(Show, CellsOfEveryRangeMatchALookupPerPixel) {
+  for (const CaDrawing drawing : {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Plain}) {
+    if (!caDrawingAvailable(drawing)) continue;
+    for (const int largest : {15, 31, 63, 127, 255}) {
+      for (const int w : {240, 72}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "drawing " << int(drawing) << " cells up to " << largest << " width " << w);
+        auto m = caModel(1010, 700);
+        setUpGrid(*m, w, 200, kRug);
+        const int n = w * 200;
+        uint8_t* in = caInput(*m);
+        MixedCells next(static_cast<uint32_t>(largest + w));
+        for (int i = 0; i < n; ++i) in[i] = static_cast<uint8_t>(next() % (largest + 1));
+        in[n / 2] = static_cast<uint8_t>(largest);
+        std::vector<uint8_t> cells(in, in + n);
+        showGeneration(*m, in, drawing);
+        expectPictureOf(*m, cells, "first");
+        for (int i = 3; i < n; i += 29) in[i] = static_cast<uint8_t>(next() % (largest + 1));
+        cells.assign(in, in + n);
+        showGeneration(*m, in, drawing);
+        expectPictureOf(*m, cells, "some changed");
+      }
+    }
+  }
+}
+
 // A pixel a Tumbit's trail draws over the picture, as its pens draw it:
 // the surface, both write counts, and the CA told (the pen's colour into
 // the cell; an erasure leaves the cell as it is).
