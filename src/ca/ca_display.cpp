@@ -307,22 +307,50 @@ __attribute__((target("avx512f,avx512bw,bmi2"), always_inline)) inline uint64_t 
   return count == 64 ? runs : runs & ((uint64_t{1} << count) - 1);
 }
 
+// One run of 16 cells below 32 through the table's first 32 entries with
+// one two-register permute, and the cells noted as drawn.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void drawSmallRunWide(
+    __m512i low, __m512i high, const uint8_t* from, uint8_t* known, uint32_t* line) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(known), v);
+  _mm512_storeu_si512(line,
+                      _mm512_permutex2var_epi32(low, _mm512_maskz_cvtepu8_epi32(0xFFFF, v), high));
+}
+
+// drawSmallRunWide for the cells of `in` (all 16 but at a ragged row end).
+__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void drawSmallRunMasked(
+    __m512i low, __m512i high, const uint8_t* from, uint8_t* known, uint32_t* line, __mmask16 in) {
+  const __m128i v = _mm_maskz_loadu_epi8(in, from);
+  _mm_mask_storeu_epi8(known, in, v);
+  _mm512_mask_storeu_epi32(
+      line, in, _mm512_permutex2var_epi32(low, _mm512_maskz_cvtepu8_epi32(0xFFFF, v), high));
+}
+
 // The colour table in 16 registers of 16 entries.
 struct WideTable {
   __m512i part[16];
 };
 
+// The first 32 x pairs entries of the table.
+template <int pairs>
+__attribute__((target("avx512f"), always_inline)) inline WideTable wideTable(
+    const uint32_t* table) {
+  WideTable t;
+#pragma GCC unroll 16
+  for (int i = 0; i < 2 * pairs; ++i) t.part[i] = _mm512_loadu_si512(table + 16 * i);
+  return t;
+}
+
 // How many pairs of the table's registers cells up to the largest in
-// `largest` need: 1 below 32, 2 below 64, 4 below 128, else 8.
+// `largest` need, 32 or more: 2 below 64, 4 below 128, else 8.
 __attribute__((target("avx512f,avx512bw"), always_inline)) inline int pairsFor(__m512i largest) {
-  if (_mm512_cmpgt_epu8_mask(largest, _mm512_set1_epi8(31)) == 0) return 1;
   if (_mm512_cmpgt_epu8_mask(largest, _mm512_set1_epi8(63)) == 0) return 2;
   if (_mm512_cmpgt_epu8_mask(largest, _mm512_set1_epi8(127)) == 0) return 4;
   return 8;
 }
 
-// One run of cells below 32 x pairs (those of `in`: all 16 but at a ragged
-// row end) through the table: each pair of registers is one two-register
+// One run of cells below 32 x pairs, 2 pairs or more (those of `in`: all 16
+// but at a ragged row end) through the table: each pair of registers is one two-register
 // permute, and the cells' bits 5, 6 and 7 choose among the results; the
 // cells are noted as drawn.
 template <int pairs>
@@ -332,41 +360,117 @@ __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void 
   _mm_mask_storeu_epi8(known, in, bytes);
   const __m512i index = _mm512_maskz_cvtepu8_epi32(0xFFFF, bytes);
   __m512i p[pairs];
+#pragma GCC unroll 8
   for (int k = 0; k < pairs; ++k) {
     p[k] = _mm512_permutex2var_epi32(t.part[2 * k], index, t.part[2 * k + 1]);
   }
+#pragma GCC unroll 3
   for (int n = pairs, bit = 32; n > 1; n /= 2, bit *= 2) {
     const __mmask16 upper = _mm512_test_epi32_mask(index, _mm512_set1_epi32(bit));
+#pragma GCC unroll 4
     for (int k = 0; k < n / 2; ++k) p[k] = _mm512_mask_blend_epi32(upper, p[2 * k], p[2 * k + 1]);
   }
   _mm512_mask_storeu_epi32(line, in, p[0]);
 }
 
-// The runs of a group of whole rows (drawRegionWide's first layout).
-template <int pairs>
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void drawGroupRuns(
-    const WideTable& t, uint64_t word, const uint8_t* cells, uint8_t* known, uint32_t* lines,
-    const int32_t* lineAt) {
+// Of the runs in `word`, those with a cell of 32 or more, found without a
+// branch on each: most runs of a group with such a cell may have none (a
+// Tumbit's pen writes a large value here and there into Life), and they
+// take a single permute.
+template <typename CellsOf>
+__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline uint64_t largeRuns(
+    uint64_t word, CellsOf cellsOf) {
+  uint64_t large = 0;
   for (; word != 0; word &= word - 1) {
     const int b = __builtin_ctzll(word);
+    __mmask16 in = 0xFFFF;
+    const uint8_t* from = cellsOf(b, in);
+    const __m128i v = _mm_maskz_loadu_epi8(in, from);
+    large |= uint64_t{_mm_cmpgt_epu8_mask(v, _mm_set1_epi8(31)) != 0} << b;
+  }
+  return large;
+}
+
+// The runs of a group of whole rows (drawRegionWide's first layout).
+template <int pairs>
+[[gnu::noinline]] __attribute__((target("avx512f,avx512bw,avx512vl"))) void drawGroupRuns(
+    const uint32_t* table, uint64_t word, const uint8_t* cells, uint8_t* known, uint32_t* lines,
+    const int32_t* lineAt) {
+  const WideTable t = wideTable<pairs>(table);
+  const uint64_t large = largeRuns(word, [&](int b, __mmask16&) { return cells + b * kRun; });
+  for (uint64_t rest = word & ~large; rest != 0; rest &= rest - 1) {
+    const int b = __builtin_ctzll(rest);
+    drawRunWide<1>(t, cells + b * kRun, known + b * kRun, lines + lineAt[b], 0xFFFF);
+  }
+  for (uint64_t rest = word & large; rest != 0; rest &= rest - 1) {
+    const int b = __builtin_ctzll(rest);
     drawRunWide<pairs>(t, cells + b * kRun, known + b * kRun, lines + lineAt[b], 0xFFFF);
+  }
+}
+
+// drawRowRuns' runs in `runs`, all below 32 x pairs.
+template <int pairs>
+__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void drawRowRunSet(
+    const WideTable& t, uint64_t runs, const uint8_t* const* cells, uint8_t* const* known,
+    uint32_t* const* lines, int k, int rowShift) {
+  const int rowBits = 1 << rowShift;
+  for (; runs != 0; runs &= runs - 1) {
+    const int bit = __builtin_ctzll(runs);
+    const int j = bit >> rowShift;
+    const int x = (bit & (rowBits - 1)) * kRun;
+    const int count = std::min(kRun, k - x);
+    const __mmask16 in = static_cast<__mmask16>((1u << count) - 1);
+    drawRunWide<pairs>(t, cells[j] + x, known[j] + x, lines[j] + x, in);
   }
 }
 
 // The runs of up to four rows of k cells each, row j's from bit
 // j << rowShift (drawRegionWide's other layout).
 template <int pairs>
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void drawRowRuns(
-    const WideTable& t, uint64_t word, const uint8_t* const* cells, uint8_t* const* known,
+[[gnu::noinline]] __attribute__((target("avx512f,avx512bw,avx512vl"))) void drawRowRuns(
+    const uint32_t* table, uint64_t word, const uint8_t* const* cells, uint8_t* const* known,
     uint32_t* const* lines, int k, int rowShift) {
+  const WideTable t = wideTable<pairs>(table);
   const int rowBits = 1 << rowShift;
-  for (; word != 0; word &= word - 1) {
-    const int bit = __builtin_ctzll(word);
-    const int j = bit >> rowShift;
+  auto at = [&](int bit, __mmask16& in) {
     const int x = (bit & (rowBits - 1)) * kRun;
-    const int count = std::min(kRun, k - x);
-    const __mmask16 in = static_cast<__mmask16>((1u << count) - 1);
-    drawRunWide<pairs>(t, cells[j] + x, known[j] + x, lines[j] + x, in);
+    in = static_cast<__mmask16>((1u << std::min(kRun, k - x)) - 1);
+    return cells[bit >> rowShift] + x;
+  };
+  const uint64_t large = largeRuns(word, at);
+  drawRowRunSet<1>(t, word & ~large, cells, known, lines, k, rowShift);
+  drawRowRunSet<pairs>(t, word & large, cells, known, lines, k, rowShift);
+}
+
+// drawGroupRuns and drawRowRuns for a group with a cell of 32 or more,
+// through as much of the table as its largest cell needs.
+[[gnu::noinline]] __attribute__((target("avx512f,avx512bw"))) void drawLargeGroupRuns(
+    const uint32_t* table, __m512i largest, uint64_t word, const uint8_t* cells, uint8_t* known,
+    uint32_t* lines, const int32_t* lineAt) {
+  switch (pairsFor(largest)) {
+    case 2:
+      drawGroupRuns<2>(table, word, cells, known, lines, lineAt);
+      break;
+    case 4:
+      drawGroupRuns<4>(table, word, cells, known, lines, lineAt);
+      break;
+    default:
+      drawGroupRuns<8>(table, word, cells, known, lines, lineAt);
+  }
+}
+
+[[gnu::noinline]] __attribute__((target("avx512f,avx512bw"))) void drawLargeRowRuns(
+    const uint32_t* table, __m512i largest, uint64_t word, const uint8_t* const* cells,
+    uint8_t* const* known, uint32_t* const* lines, int k, int rowShift) {
+  switch (pairsFor(largest)) {
+    case 2:
+      drawRowRuns<2>(table, word, cells, known, lines, k, rowShift);
+      break;
+    case 4:
+      drawRowRuns<4>(table, word, cells, known, lines, k, rowShift);
+      break;
+    default:
+      drawRowRuns<8>(table, word, cells, known, lines, k, rowShift);
   }
 }
 
@@ -388,8 +492,11 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void drawRowRuns(
 __attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void drawRegionWide(const CellRegion& g) {
   const int n = g.w;
   const int firstRow = g.height - g.h;
-  WideTable t;
-  for (int i = 0; i < 16; ++i) t.part[i] = _mm512_loadu_si512(g.table + 16 * i);
+  // The first 32 entries stay in registers: loaded again for each run,
+  // they would wait on the stores before them.
+  const __m512i low = _mm512_loadu_si512(g.table);
+  const __m512i high = _mm512_loadu_si512(g.table + 16);
+  const __m512i limit = _mm512_set1_epi8(31);
   if (n == g.width && n % kRun == 0 && n <= kSegment) {
     // As many whole rows as 64 runs hold make a group; bit b of a group's
     // word is its run b, whose cells start at 16 b from the group's first
@@ -410,18 +517,13 @@ __attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void drawRegionWide(co
       const int k = std::min(groupCells, (g.h - r0) * n);
       const uint64_t word =
           changedRuns(cells, known, k, g.reuse, largest) | g.overdrawnRuns(row, 0, k);
-      switch (pairsFor(largest)) {
-        case 1:
-          drawGroupRuns<1>(t, word, cells, known, lines, lineAt);
-          break;
-        case 2:
-          drawGroupRuns<2>(t, word, cells, known, lines, lineAt);
-          break;
-        case 4:
-          drawGroupRuns<4>(t, word, cells, known, lines, lineAt);
-          break;
-        default:
-          drawGroupRuns<8>(t, word, cells, known, lines, lineAt);
+      if (_mm512_cmpgt_epu8_mask(largest, limit) != 0) {
+        drawLargeGroupRuns(g.table, largest, word, cells, known, lines, lineAt);
+        continue;
+      }
+      for (uint64_t rest = word; rest != 0; rest &= rest - 1) {
+        const int b = __builtin_ctzll(rest);
+        drawSmallRunWide(low, high, cells + b * kRun, known + b * kRun, lines + lineAt[b]);
       }
     }
   } else {
@@ -447,18 +549,16 @@ __attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void drawRegionWide(co
           word |= (changedRuns(cells[j], known[j], k, g.reuse, largest) | g.overdrawnRuns(r, x0, k))
                   << (j * rowBits);
         }
-        switch (pairsFor(largest)) {
-          case 1:
-            drawRowRuns<1>(t, word, cells, known, lines, k, rowShift);
-            break;
-          case 2:
-            drawRowRuns<2>(t, word, cells, known, lines, k, rowShift);
-            break;
-          case 4:
-            drawRowRuns<4>(t, word, cells, known, lines, k, rowShift);
-            break;
-          default:
-            drawRowRuns<8>(t, word, cells, known, lines, k, rowShift);
+        if (_mm512_cmpgt_epu8_mask(largest, limit) != 0) {
+          drawLargeRowRuns(g.table, largest, word, cells, known, lines, k, rowShift);
+          continue;
+        }
+        for (uint64_t rest = word; rest != 0; rest &= rest - 1) {
+          const int bit = __builtin_ctzll(rest);
+          const int j = bit >> rowShift;
+          const int x = (bit & (rowBits - 1)) * kRun;
+          const __mmask16 in = static_cast<__mmask16>((1u << std::min(kRun, k - x)) - 1);
+          drawSmallRunMasked(low, high, cells[j] + x, known[j] + x, lines[j] + x, in);
         }
       }
     }
