@@ -457,6 +457,19 @@ int widthRunPoints(const World& w, const WidthRun& r, WidthPoint* out) {
 
 namespace {
 
+// One point of a steady run that does not wrap, at offset o from the
+// run's centre: an edge point shows only where it covers another point, a
+// thickness point wherever it is the nearest.
+template <bool kEdge, bool kAlongY>
+[[gnu::always_inline]] inline void linkPlacedPoint(PoolRun& run, const RunAxis<kAlongY>& a,
+                                                   size_t centre, ptrdiff_t step, int o, int z,
+                                                   uint8_t index, Colour colour) {
+  const int v = a.along + o;
+  const size_t place = centre + o * step;
+  const Shown shown = run.linkAt<true>(place, a.x(v), a.y(v), z, index, 0);
+  if (kEdge ? shown == Shown::FirstOfMany : shown != Shown::Hidden) run.paintAt(place, colour);
+}
+
 // insertWidthRun for a run that PoolRun::steady allows, with no list of
 // points made first.
 template <bool kAlongY>
@@ -469,16 +482,12 @@ void linkSteadyRun(const World& w, PoolRun& run, const WidthRun& r, int inner, i
     // Nothing wraps: the points' places follow each other by one step.
     const ptrdiff_t step = kAlongY ? static_cast<ptrdiff_t>(run.rowStep()) : 1;
     const size_t centre = run.cellIndex(a.x(a.along), a.y(a.along));
-    for (int o = -inner - 1; o <= inner + 1; ++o) {
-      if (o == 0) continue;
-      const int v = a.along + o;
-      const size_t place = centre + o * step;
-      const bool edge = o == -inner - 1 || o == inner + 1;
-      const Shown shown = run.linkAt<true>(place, a.x(v), a.y(v), z, edge ? 0 : thick, 0);
-      if (shown == Shown::FirstOfMany || (shown == Shown::FirstOfEmpty && !edge)) {
-        run.paintAt(place, edge ? background : r.colour);
-      }
-    }
+    linkPlacedPoint<true>(run, a, centre, step, -inner - 1, z, 0, background);
+    for (int o = -inner; o < 0; ++o)
+      linkPlacedPoint<false>(run, a, centre, step, o, z, thick, r.colour);
+    for (int o = 1; o <= inner; ++o)
+      linkPlacedPoint<false>(run, a, centre, step, o, z, thick, r.colour);
+    linkPlacedPoint<true>(run, a, centre, step, inner + 1, z, 0, background);
     return;
   }
   for (int o = -inner - 1; o <= inner + 1; ++o) {
@@ -528,6 +537,23 @@ void insertWidthRun(Model& m, const WidthRun& r, int z) {
 
 namespace {
 
+// Both eyes' points of one offset of a steady stereo run, the left first:
+// an edge point shows only where it covers another point, a thickness point
+// wherever it is the nearest.
+template <bool kEdge, bool kAlongY>
+[[gnu::always_inline]] inline void linkEyePair(PoolRun& run, const int (&xs)[2], int y, int z,
+                                               const uint8_t (&index)[2], const Colour (&colour)[2],
+                                               const RunAxis<kAlongY>& a) {
+  if (static_cast<unsigned>(y) >= static_cast<unsigned>(a.height)) return;
+  for (int e = 0; e < 2; ++e) {
+    const int x = xs[e];
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(a.width)) continue;
+    const Shown shown = run.link<true>(x, y, z, index[e], 0);
+    if (kEdge ? shown == Shown::FirstOfMany : shown != Shown::Hidden)
+      run.paint<true>(x, y, colour[e]);
+  }
+}
+
 template <bool kAlongY>
 void linkSteadyStereoRun(const World& w, PoolRun& run, const WidthRun& r, int inner, int z) {
   const RunAxis<kAlongY> a(w, r);
@@ -549,20 +575,19 @@ void linkSteadyStereoRun(const World& w, PoolRun& run, const WidthRun& r, int in
       for (int e = 0; e < 2; ++e) shiftedAt[o + inner + 1][e] = stereoShift(w, v, z, pair[e].x);
     }
   }
-  for (int o = -inner - 1; o <= inner + 1; ++o) {
-    if (o == 0) continue;
-    const int y = a.y(a.at(o));
-    if (static_cast<unsigned>(y) >= static_cast<unsigned>(a.height)) continue;
-    const bool edge = o == -inner - 1 || o == inner + 1;
-    for (int e = 0; e < 2; ++e) {
-      const int x = kAlongY ? shifted[e] : shiftedAt[o + inner + 1][e];
-      if (static_cast<unsigned>(x) >= static_cast<unsigned>(a.width)) continue;
-      const Shown shown = run.link<true>(x, y, z, edge ? 0 : thick[e], 0);
-      if (shown == Shown::FirstOfMany || (shown == Shown::FirstOfEmpty && !edge)) {
-        run.paint<true>(x, y, edge ? background : pair[e].colour);
-      }
-    }
-  }
+  const uint8_t edgeIndex[2] = {0, 0};
+  const Colour edgeColour[2] = {background, background};
+  const Colour colour[2] = {pair[0].colour, pair[1].colour};
+  auto xsAt = [&](int o) -> const int(&)[2] {
+    return kAlongY ? shifted : shiftedAt[o + inner + 1];
+  };
+  auto yAt = [&](int o) { return a.y(a.at(o)); };
+  // The same order as offset by offset with the edges at both ends, with
+  // which points are edges known where they are linked.
+  linkEyePair<true>(run, xsAt(-inner - 1), yAt(-inner - 1), z, edgeIndex, edgeColour, a);
+  for (int o = -inner; o < 0; ++o) linkEyePair<false>(run, xsAt(o), yAt(o), z, thick, colour, a);
+  for (int o = 1; o <= inner; ++o) linkEyePair<false>(run, xsAt(o), yAt(o), z, thick, colour, a);
+  linkEyePair<true>(run, xsAt(inner + 1), yAt(inner + 1), z, edgeIndex, edgeColour, a);
 }
 
 }  // namespace
