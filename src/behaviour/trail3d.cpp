@@ -134,25 +134,34 @@ void drawNodeSquare3d(Model& m, Tumbit& t) {
 
 namespace {
 
-// linePixel3d with T's own colours taken once for the line.
-[[gnu::always_inline]] inline void linePoint3d(Model& m, int x, int y, int z, Colour colour,
-                                               Tumbit& t, bool& firstPixel, const OwnColours& own) {
-  if (t.colourClass == kWallClass) return;
+// A line point wrapped into the world, sensed at its exact place and eaten
+// (the line's first point is not eaten: it mixes with what T ate last): the
+// colour the point is drawn in. Shared by the point-by-point walk and the
+// pool run, which must treat every point alike.
+[[gnu::always_inline]] inline Colour sensedLinePen(Model& m, int& x, int& y, int& z, Colour colour,
+                                                   Tumbit& t, bool& firstPixel,
+                                                   const OwnColours& own) {
   const World& w = m.world;
   x = wrapOnce(x, w.worldWidth);
   y = wrapOnce(y, w.worldHeight);
   z = wrapOnce(z, w.worldDepth);
   lookupPoint3d(m, x, y, z, t);
-  Colour pen;
   if (firstPixel) {
-    pen = mixedColour(t, t.lastAte, colour);
+    const Colour pen = mixedColour(t, t.lastAte, colour);
     t.lastAte = t.ateTumbit;
     firstPixel = false;
-  } else {
-    eatSeen(m, t, t.seenColour, own);
-    pen = mixedColour(t, t.ateTumbit, colour);
+    return pen;
   }
-  if (w.stereoView) {
+  eatSeen(m, t, t.seenColour, own);
+  return mixedColour(t, t.ateTumbit, colour);
+}
+
+// linePixel3d with T's own colours taken once for the line.
+[[gnu::always_inline]] inline void linePoint3d(Model& m, int x, int y, int z, Colour colour,
+                                               Tumbit& t, bool& firstPixel, const OwnColours& own) {
+  if (t.colourClass == kWallClass) return;
+  const Colour pen = sensedLinePen(m, x, y, z, colour, t, firstPixel, own);
+  if (m.world.stereoView) {
     plotPoint3d(m, x, y, z, pen, t);
   } else {
     insertPoint(m, x, y, z, pen, t);
@@ -215,19 +224,10 @@ class ThinLinePoints final : public PointSource {
 
   bool point(int i, int& x, int& y, int& z, Colour& colour) override {
     if (t_.colourClass == kWallClass) return false;
-    const World& w = m_.world;
-    x = wrapOnce(line_.x[i], w.worldWidth);
-    y = wrapOnce(line_.y[i], w.worldHeight);
-    z = wrapOnce(line_.z[i], w.worldDepth);
-    lookupPoint3d(m_, x, y, z, t_);
-    if (first_) {
-      colour = mixedColour(t_, t_.lastAte, colour_);
-      t_.lastAte = t_.ateTumbit;
-      first_ = false;
-    } else {
-      eatSeen(m_, t_, t_.seenColour, own_);
-      colour = mixedColour(t_, t_.ateTumbit, colour_);
-    }
+    x = line_.x[i];
+    y = line_.y[i];
+    z = line_.z[i];
+    colour = sensedLinePen(m_, x, y, z, colour_, t_, first_, own_);
     return true;
   }
 
