@@ -240,6 +240,17 @@ class PoolRun {
   uint64_t writes_ = 0;
 };
 
+// A sensed trail point: the pending body mark goes with it, and it is drawn
+// where it becomes the nearest of its pixel (unless the pixel already shows
+// its colour).
+[[gnu::always_inline]] inline void linkSensedPoint(PoolRun& run, World& w, int x, int y, int z,
+                                                   uint8_t colourIndex, Colour colour) {
+  const uint8_t mark = w.bodyMarkPending;
+  w.bodyMarkPending = 0;
+  const Shown shown = run.link(x, y, z, colourIndex, mark);
+  if (shown != Shown::Hidden && run.pixel(x, y) != colour) run.paint(x, y, colour);
+}
+
 bool keepsPoints(const Model& m) {
   return m.world.trailLimited3d && poolReady(m.behaviour.trail3d);
 }
@@ -287,11 +298,8 @@ void insertPoint(Model& m, int x, int y, int z, Colour colour, Tumbit& t) {
     writePixel(m, x, y, colour);
     return;
   }
-  const uint8_t mark = w.bodyMarkPending;
-  w.bodyMarkPending = 0;
   PoolRun run(m);
-  const Shown shown = run.link(x, y, z, t.penColour, mark);
-  if (shown != Shown::Hidden && run.pixel(x, y) != colour) run.paint(x, y, colour);
+  linkSensedPoint(run, w, x, y, z, t.penColour, colour);
   run.finish();
 }
 
@@ -310,10 +318,7 @@ void insertPointRun(Model& m, Tumbit& t, int count, PointSource& source) {
   PoolRun run(m);
   for (int i = 0; i < count; ++i) {
     if (!source.point(i, x, y, z, colour) || !insideWorld(w, x, y, z)) continue;
-    const uint8_t mark = w.bodyMarkPending;
-    w.bodyMarkPending = 0;
-    const Shown shown = run.link(x, y, z, t.penColour, mark);
-    if (shown != Shown::Hidden && run.pixel(x, y) != colour) run.paint(x, y, colour);
+    linkSensedPoint(run, w, x, y, z, t.penColour, colour);
   }
   run.finish();
 }
@@ -336,11 +341,7 @@ void insertStereoPoint(Model& m, const int (&shifted)[2], int y, int z, Tumbit& 
     t.penColour = pair[e].colourIndex;
     const int x = shifted[e];
     if (!insideWorld(w, x, y, z)) continue;
-    const uint8_t mark = w.bodyMarkPending;
-    w.bodyMarkPending = 0;
-    const Shown shown = run.link(x, y, z, t.penColour, mark);
-    if (shown != Shown::Hidden && run.pixel(x, y) != pair[e].colour)
-      run.paint(x, y, pair[e].colour);
+    linkSensedPoint(run, w, x, y, z, t.penColour, pair[e].colour);
   }
   run.finish();
 }
