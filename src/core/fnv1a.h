@@ -62,4 +62,24 @@ using Fnv1a64 = Fnv1a<uint64_t>;
 // moves whenever a breeding changed any gene (tumbits-batch's "genes=").
 uint32_t genesFingerprint(const Model& m);
 
+// FNV-1a 32 of many byte strings at once. A single string's hash is one
+// long chain of dependent multiplies; several strings side by side keep the
+// multiplier busy, lane by lane, and give exactly Fnv1a32's values.
+enum class FnvLanes : uint8_t {
+  Plain,   // one string after the other
+  Avx2,    // eight strings side by side
+  Avx512,  // sixteen strings side by side
+};
+// Whether this processor runs the given lanes, and the widest it runs.
+bool fnvLanesRun(FnvLanes lanes);
+FnvLanes widestFnvLanes();
+// out[k] = FNV-1a 32 of the lengths[k] bytes at base + offsets[k], for k
+// below count. Reads nothing outside the strings.
+void fnv1a32Many(const uint8_t* base, const uint32_t* offsets, const uint16_t* lengths, int count,
+                 uint32_t* out, FnvLanes lanes);
+inline void fnv1a32Many(const uint8_t* base, const uint32_t* offsets, const uint16_t* lengths,
+                        int count, uint32_t* out) {
+  fnv1a32Many(base, offsets, lengths, count, out, widestFnvLanes());
+}
+
 }  // namespace tumbits

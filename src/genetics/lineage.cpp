@@ -13,10 +13,18 @@ void deleteRecord(LineageRecord* r) {
   delete r;
 }
 
-uint32_t fingerprintOf(const uint8_t* bytes, int length) {
-  Fnv1a32 h;
-  h.bytes(bytes, static_cast<size_t>(length > 0 ? length : 0));
-  return h.digest();
+// Enough genomes side by side to keep the widest lanes busy; their copies
+// (38 KB) stay in the cache until they are hashed.
+constexpr size_t kFingerprintBatch = 16;
+
+bool waitInKeptGenomes(const LineageRecord& r) {
+  return r.genomeCopies >= r.batch;
+}
+
+// Where the waiting copy of event `serial` is, from the start of its store.
+size_t waitingOffset(const LineageRecord& r, uint64_t serial) {
+  const size_t slots = waitInKeptGenomes(r) ? r.genomeCopies : r.batch;
+  return static_cast<size_t>(serial % slots) * kGenomeBytes;
 }
 
 uint8_t colonyOf(const Model& m, const Tumbit& t) {
@@ -32,7 +40,10 @@ LineageRecord::LineageRecord(size_t ringEvents, size_t copies)
     : ring(new LineageEvent[ringEvents > 0 ? ringEvents : 1]),
       ringSize(ringEvents > 0 ? ringEvents : 1),
       genomes(copies > 0 ? new uint8_t[copies * kGenomeBytes] : nullptr),
-      genomeCopies(copies) {}
+      genomeCopies(copies),
+      // A waiting event must still be in the ring when it is hashed.
+      batch(ringSize < kFingerprintBatch ? ringSize : kFingerprintBatch),
+      waiting(genomeCopies >= batch ? nullptr : new uint8_t[batch * kGenomeBytes]) {}
 
 const char* lineageOriginName(LineageOrigin origin) {
   static constexpr const char* names[kLineageOrigins] = {"start", "load", "roll",   "timed",
@@ -98,7 +109,7 @@ void noteLineage(Model& m, const Tumbit& t, LineageOperator op, LineageId parent
   e.parent2 = parent2;
   const int length = t.genomeLength <= kGenomeBytes ? t.genomeLength : kGenomeBytes;
   e.genomeLength = static_cast<uint16_t>(length);
-  e.fingerprint = fingerprintOf(t.genome, length);
+  e.fingerprint = 0;  // until its batch is hashed
   e.origin = r->origin;
   e.op = op;
   e.colony = colonyOf(m, t);
@@ -106,6 +117,30 @@ void noteLineage(Model& m, const Tumbit& t, LineageOperator op, LineageId parent
   if (r->genomeCopies > 0) {
     std::memcpy(r->genomes.get() + (serial % r->genomeCopies) * kGenomeBytes, t.genome,
                 static_cast<size_t>(length));
+  }
+  if (!waitInKeptGenomes(*r)) {
+    std::memcpy(r->waiting.get() + waitingOffset(*r, serial), t.genome,
+                static_cast<size_t>(length));
+  }
+  if (serial - r->fingerprinted >= r->batch) settleLineageFingerprints(*r);
+}
+
+void settleLineageFingerprints(const LineageRecord& r) {
+  const uint8_t* store = waitInKeptGenomes(r) ? r.genomes.get() : r.waiting.get();
+  while (r.fingerprinted < r.serial) {
+    uint32_t offsets[kFingerprintBatch];
+    uint16_t lengths[kFingerprintBatch];
+    uint32_t hashes[kFingerprintBatch];
+    const uint64_t first = r.fingerprinted + 1;
+    const uint64_t left = r.serial - r.fingerprinted;
+    const int n = static_cast<int>(left < kFingerprintBatch ? left : kFingerprintBatch);
+    for (int k = 0; k < n; ++k) {
+      offsets[k] = static_cast<uint32_t>(waitingOffset(r, first + k));
+      lengths[k] = r.ring[(first + k) % r.ringSize].genomeLength;
+    }
+    fnv1a32Many(store, offsets, lengths, n, hashes);
+    for (int k = 0; k < n; ++k) r.ring[(first + k) % r.ringSize].fingerprint = hashes[k];
+    r.fingerprinted += static_cast<uint64_t>(n);
   }
 }
 

@@ -82,6 +82,17 @@ struct LineageRecord {
   // (s % genomeCopies) * kGenomeBytes while s > serial - genomeCopies.
   std::unique_ptr<uint8_t[]> genomes;
   size_t genomeCopies = 0;
+
+  // Fingerprints are worked out a batch of events at a time, several genomes
+  // side by side (fnv1a32Many), from copies taken when each event was noted:
+  // the events after `fingerprinted` still wait for theirs. Readers never
+  // see one waiting (forEachLineageEventAfter settles them first), so the
+  // values are exactly those of one event at a time.
+  size_t batch = 1;  // events that may wait, at most
+  // The waiting copies: in the kept genomes when they hold a batch,
+  // otherwise here, event s at (s % batch) * kGenomeBytes.
+  std::unique_ptr<uint8_t[]> waiting;
+  mutable uint64_t fingerprinted = 0;
 };
 
 // Switches the record on (allocating it; never call this inside a cycle):
@@ -123,10 +134,15 @@ void noteLineageAll(Model& m, LineageOperator op);
 // The kept genome of event e, or null when the ring of copies has moved on.
 const uint8_t* lineageGenome(const LineageRecord& r, const LineageEvent& e);
 
+// Gives every waiting event its fingerprint (outside a cycle or inside:
+// it allocates nothing).
+void settleLineageFingerprints(const LineageRecord& r);
+
 // Visits, oldest first, the events with serial > after still in the ring,
 // and returns how many events after `after` the ring had already overwritten.
 template <class Visit>
 uint64_t forEachLineageEventAfter(const LineageRecord& r, uint64_t after, Visit&& visit) {
+  if (r.fingerprinted != r.serial) settleLineageFingerprints(r);
   uint64_t first = after + 1;
   uint64_t forgotten = 0;
   if (r.serial >= r.ringSize && first <= r.serial - r.ringSize) {

@@ -346,6 +346,58 @@ TEST(Lineage, TheRingForgetsOnlyWhatNoReaderTookInTime) {
   EXPECT_EQ(std::memcmp(lineageGenome(*lineage(m), newest.back()), a.genome, a.genomeLength), 0);
 }
 
+// Each event's fingerprint is that of the genome as the event left it,
+// however often the genome changes again before a reader comes, and
+// whether the reader comes after every few events or after many.
+TEST(Lineage, FingerprintsAreOfTheGenomeAsEachEventLeftIt) {
+  const struct {
+    size_t ring, copies;
+    int readEvery;
+  } cases[] = {
+      {256, 0, 1},  {256, 0, 5},      {256, 0, 100},  // no genome kept
+      {256, 4, 3},  {256, 4, 100},                    // a few kept
+      {256, 64, 7}, {256, 4096, 100},                 // many kept
+      {8, 4, 1},    {8, 0, 3},        {1, 0, 1},      // rings smaller than a batch
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "ring " << c.ring << " copies " << c.copies << " read every " << c.readEvery);
+    auto mp = startedModel();
+    Model& m = *mp;
+    enableLineage(m, c.ring, c.copies);
+    LineageHistory reader;
+    reader.take(*lineage(m));
+    Tumbit& a = m.atOrder(0);
+    Tumbit& b = m.atOrder(1);
+    std::vector<std::pair<uint64_t, uint32_t>> want;  // serial, fingerprint
+    for (int k = 0; k < 100; ++k) {
+      // Alternate slots and operators: lengths and contents both move.
+      Tumbit& t = k % 3 == 2 ? b : a;
+      if (k % 2 == 0) {
+        transpose(m, t);
+      } else {
+        mutate(m, t, 0.02f);
+      }
+      if (lineage(m)->serial > (want.empty() ? kSlots : want.back().first)) {
+        want.emplace_back(lineage(m)->serial, fnv(t));
+      }
+      if ((k + 1) % c.readEvery == 0) reader.take(*lineage(m));
+    }
+    reader.take(*lineage(m));
+    ASSERT_GT(want.size(), 50u);
+    size_t checked = 0;
+    for (const auto& [serial, fingerprint] : want) {
+      for (const LineageEvent& e : reader.events()) {
+        if (e.serial != serial) continue;
+        EXPECT_EQ(e.fingerprint, fingerprint) << "event " << serial;
+        ++checked;
+      }
+    }
+    // The small rings forget what the reader was too slow for.
+    EXPECT_EQ(checked + reader.forgotten(), want.size() + (c.ring < kSlots ? kSlots - c.ring : 0));
+  }
+}
+
 TEST(Lineage, CyclesWithTheRecordOnAllocateNothing) {
   auto mp = startedModel(77);
   Model& m = *mp;
