@@ -177,38 +177,121 @@ struct RanchCells {
 // Widest row: 16 rows of 3600 cells.
 constexpr int kMaxRowWidth = kCaCapacity / kCaMinSide;
 
+template <class R>
+using SumOf = std::conditional_t<R::kMask == 1, uint8_t, uint16_t>;
+
+// V columns' masked sums of the three rows, into col[0 .. V).
+template <class R, int V>
+[[gnu::always_inline]] inline void sumColumns(SumOf<R>* __restrict col,
+                                              const uint8_t* __restrict lo,
+                                              const uint8_t* __restrict mid,
+                                              const uint8_t* __restrict hi) {
+  using Sum = SumOf<R>;
+  for (int i = 0; i < V; ++i) {
+    col[i] =
+        static_cast<Sum>(static_cast<Sum>(lo[i] & R::kMask) + static_cast<Sum>(mid[i] & R::kMask) +
+                         static_cast<Sum>(hi[i] & R::kMask));
+  }
+}
+
+// V cells of the new row from the column sums around them (col[i] is the
+// column left of cell i).
+template <class R, int V>
+[[gnu::always_inline]] inline void stepCells(uint8_t* __restrict out,
+                                             const SumOf<R>* __restrict col,
+                                             const uint8_t* __restrict mid,
+                                             const uint8_t* __restrict table) {
+  using Sum = SumOf<R>;
+  for (int i = 0; i < V; ++i) {
+    const Sum s = static_cast<Sum>(col[i] + col[i + 1] + col[i + 2] - (mid[i] & R::kMask));
+    out[i] = R::apply(s, mid[i], table);
+  }
+}
+
+// Calls each(x, width) for the columns [from, to) in pieces of V, V a fixed
+// count so that each piece is straight vector code without a loop tail of
+// its own. A span that is no multiple of V ends with a piece that overlaps
+// the one before it: the cells computed twice come out the same, as each
+// is a function of the input alone. Shorter spans take smaller pieces, and
+// the last few columns go one at a time.
+template <int V, class Each>
+[[gnu::always_inline]] inline void inPieces(int from, int to, Each each) {
+  if (to - from < V) {
+    if constexpr (V > 16) {
+      inPieces<V / 2>(from, to, each);
+    } else {
+      for (int x = from; x < to; ++x) each.template operator()<1>(x);
+    }
+    return;
+  }
+  int x = from;
+  for (; x + V <= to; x += V) each.template operator()<V>(x);
+  if (x < to) each.template operator()<V>(to - V);
+}
+
 // One row by column sums: each column's masked sum of the three rows is
 // formed once, and a cell's neighbour sum is the sum of three adjacent
 // columns less its own masked value. The same arithmetic as the running
-// sums, laid out so that whole rows are summed at once.
-template <class R>
-void rowStep(const CellularAutomaton& ca, const uint8_t* input, uint8_t* output, int row, int below,
-             int above, int width, bool wrap) {
-  using Sum = std::conditional_t<R::kMask == 1, uint8_t, uint16_t>;
-  const uint8_t* __restrict lo = input + below * width;
-  const uint8_t* __restrict mid = input + row * width;
-  const uint8_t* __restrict hi = input + above * width;
-  uint8_t* __restrict out = output + row * width;
+// sums, laid out so that whole rows are summed at once, V columns at a time.
+template <class R, int V>
+[[gnu::always_inline]] inline void rowStepBody(const CellularAutomaton& ca, const uint8_t* input,
+                                               uint8_t* output, int row, int below, int above,
+                                               int width, bool wrap) {
+  using Sum = SumOf<R>;
+  const uint8_t* lo = input + below * width;
+  const uint8_t* mid = input + row * width;
+  const uint8_t* hi = input + above * width;
+  uint8_t* out = output + row * width;
   const uint8_t* table = ca.lambdaTable;
   Sum col[kMaxRowWidth + 2];
-  for (int x = 0; x < width; ++x) {
-    col[x + 1] =
-        static_cast<Sum>(static_cast<Sum>(lo[x] & R::kMask) + static_cast<Sum>(mid[x] & R::kMask) +
-                         static_cast<Sum>(hi[x] & R::kMask));
-  }
+  inPieces<V>(
+      0, width, [&]<int N>(int x) __attribute__((always_inline)) {
+        sumColumns<R, N>(col + x + 1, lo + x, mid + x, hi + x);
+      });
   int from = 1;
   int to = width - 1;
   if (wrap) {
+    // Columns 1 .. width were all summed above (width is at least 16); the
+    // compiler cannot see that through the pieces.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     col[0] = col[width];
     col[width + 1] = col[1];
+#pragma GCC diagnostic pop
     from = 0;
     to = width;
   }
-  for (int x = from; x < to; ++x) {
-    const Sum s = static_cast<Sum>(col[x] + col[x + 1] + col[x + 2] - (mid[x] & R::kMask));
-    out[x] = R::apply(s, mid[x], table);
-  }
+  inPieces<V>(
+      from, to, [&]<int N>(int x) __attribute__((always_inline)) {
+        stepCells<R, N>(out + x, col + x, mid + x, table);
+      });
 }
+
+template <class R>
+void rowStep(const CellularAutomaton& ca, const uint8_t* input, uint8_t* output, int row, int below,
+             int above, int width, bool wrap) {
+  rowStepBody<R, 16>(ca, input, output, row, below, above, width, wrap);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define TUMBITS_CA_WIDE_STEPS 1
+// The same rows compiled for wider vectors; integer arithmetic throughout, so
+// every width gives the same cells.
+template <class R>
+__attribute__((target("avx2"))) void rowStepAvx2(const CellularAutomaton& ca, const uint8_t* input,
+                                                 uint8_t* output, int row, int below, int above,
+                                                 int width, bool wrap) {
+  rowStepBody<R, 32>(ca, input, output, row, below, above, width, wrap);
+}
+template <class R>
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void rowStepAvx512(const CellularAutomaton& ca,
+                                                                        const uint8_t* input,
+                                                                        uint8_t* output, int row,
+                                                                        int below, int above,
+                                                                        int width, bool wrap) {
+  rowStepBody<R, 64>(ca, input, output, row, below, above, width, wrap);
+}
+#endif
 
 const CaRuleInfo kRules[kCaRules] = {
     {"&Rug", rugRule, rowStep<RugCells>, 255, 0, kStandardPalette},
@@ -226,6 +309,70 @@ const CaRuleInfo kRules[kCaRules] = {
 
 const CaRuleInfo& caRuleInfo(int rule) {
   return kRules[(rule >= 0 && rule < kCaRules) ? rule : 0];
+}
+
+namespace {
+
+#if TUMBITS_CA_WIDE_STEPS
+template <template <class> class Step>
+constexpr CaRowFn kWideSteps[kCaRules] = {
+    Step<RugCells>::fn,    Step<LifeCells>::fn,        Step<BrainCells>::fn,
+    Step<FadersCells>::fn, Step<ZhabotinskyCells>::fn, Step<MeltCells>::fn,
+    Step<VoteCells>::fn,   Step<LambdaCells>::fn,      Step<RanchCells>::fn,
+};
+template <class R>
+struct Avx2Step {
+  static constexpr CaRowFn fn = rowStepAvx2<R>;
+};
+template <class R>
+struct Avx512Step {
+  static constexpr CaRowFn fn = rowStepAvx512<R>;
+};
+
+bool avx2Available() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
+bool avx512Available() {
+  static const bool available = __builtin_cpu_supports("avx512f") &&
+                                __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vl");
+  return available;
+}
+#endif
+
+}  // namespace
+
+bool caSteppingAvailable(CaStepping stepping) {
+  switch (stepping) {
+    case CaStepping::Widest:
+    case CaStepping::Plain:
+      return true;
+#if TUMBITS_CA_WIDE_STEPS
+    case CaStepping::Avx2:
+      return avx2Available();
+    case CaStepping::Avx512:
+      return avx512Available();
+#else
+    case CaStepping::Avx2:
+    case CaStepping::Avx512:
+      return false;
+#endif
+  }
+  return false;
+}
+
+CaRowFn caRowStep(int rule, CaStepping stepping) {
+  const int r = (rule >= 0 && rule < kCaRules) ? rule : 0;
+#if TUMBITS_CA_WIDE_STEPS
+  const bool widest = stepping == CaStepping::Widest;
+  if ((widest || stepping == CaStepping::Avx512) && avx512Available())
+    return kWideSteps<Avx512Step>[r];
+  if ((widest || stepping == CaStepping::Avx2) && avx2Available()) return kWideSteps<Avx2Step>[r];
+#endif
+  (void)stepping;
+  return kRules[r].rowStep;
 }
 
 }  // namespace tumbits

@@ -21,6 +21,12 @@ struct CaRuleInfo {
 // Rules 0..8; any other number gives rule 0.
 const CaRuleInfo& caRuleInfo(int rule);
 
+// The row step of a rule for a CaStepping (ca_state.h): the widest the
+// processor runs, or the one named when it runs it, else the plain one. All
+// give the same cells; tests compare them.
+bool caSteppingAvailable(CaStepping stepping);
+CaRowFn caRowStep(int rule, CaStepping stepping);
+
 // The rule tables, index: value.
 extern const uint8_t kLifeTable[18];
 extern const uint8_t kBrainTable[27];

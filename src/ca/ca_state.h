@@ -145,11 +145,18 @@ struct CaShownPicture {
 // one lookup a pixel.
 enum class CaDrawing : uint8_t { Widest, Shuffle, Plain };
 
+// How the rows of a generation are computed: with the widest vectors the
+// processor has (AVX-512, else AVX2, else what every x86-64 has), with
+// AVX-512 or AVX2 where it has them, or plain.
+enum class CaStepping : uint8_t { Widest, Avx512, Avx2, Plain };
+
 struct CaState {
   CellularAutomaton automaton;
   CaShownPicture shown;
   // How the step draws its generations (tests try each; Widest otherwise).
   CaDrawing drawing = CaDrawing::Widest;
+  // How it computes them, taken when the rule is installed (likewise).
+  CaStepping stepping = CaStepping::Widest;
 };
 
 }  // namespace tumbits

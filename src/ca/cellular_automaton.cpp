@@ -78,7 +78,7 @@ void installRule(Model& m) {
   if (m.world.caRule >= kCaRules) m.world.caRule = kRug;
   const CaRuleInfo& info = caRuleInfo(m.world.caRule);
   ca.rule = info.rule;
-  ca.rowStep = info.rowStep;
+  ca.rowStep = caRowStep(m.world.caRule, m.ca.stepping);
   ca.countMask = info.countMask;
   ca.writeBits = info.writeBits;
 }

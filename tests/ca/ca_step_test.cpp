@@ -120,6 +120,10 @@ std::vector<uint8_t> randomCells(uint32_t seed, int n, int kind) {
       case 1:
         v[i] = (r % 8 == 0) ? static_cast<uint8_t>(r >> 8) % 40 : 0;
         break;
+      case 4:
+        // Sums near the top, where Zhabotinsky's 8-bit addition wraps.
+        v[i] = static_cast<uint8_t>(236 + r % 20);
+        break;
       case 2:
         v[i] = static_cast<uint8_t>(r % 4);
         break;
@@ -134,27 +138,58 @@ struct Shape {
   int w, h;
 };
 
+const CaStepping kSteppings[] = {CaStepping::Widest, CaStepping::Avx512, CaStepping::Avx2,
+                                 CaStepping::Plain};
+
+// Every width this processor runs, against the rules cell by cell; rows
+// shorter than a vector and rows with a ragged end among them.
 TEST(RowSteps, MatchTheRulesAppliedByDefinition) {
-  const Shape shapes[] = {{16, 16}, {64, 64}, {100, 36}, {240, 240}, {2000, 16}};
-  for (int rule = 0; rule < kCaRules; ++rule) {
-    for (const Shape shape : shapes) {
-      for (int wrap = 0; wrap < 2; ++wrap) {
-        for (int kind = 0; kind < 4; ++kind) {
-          auto m = caModel();
-          setUpGrid(*m, shape.w, shape.h, rule, wrap != 0);
-          const int n = shape.w * shape.h;
-          const std::vector<uint8_t> start = randomCells(rule * 97 + kind * 13 + wrap, n, kind);
-          std::memcpy(caInput(*m), start.data(), n);
-          std::memcpy(caOutput(*m), start.data() + 1, n - 1);  // stale output
-          std::vector<uint8_t> expected(caOutput(*m), caOutput(*m) + n);
-          if (rule == kLambda) refreshLambdaTable(*m);
-          referenceGeneration(*m, start.data(), expected.data());
-          stepGeneration(*m);
-          ASSERT_EQ(testing::inputCells(*m), expected)
-              << caRuleInfo(rule).menuText << " " << shape.w << "x" << shape.h << " wrap " << wrap
-              << " kind " << kind;
+  const Shape shapes[] = {{16, 16}, {44, 20}, {64, 64}, {100, 36}, {240, 240}, {2000, 16}};
+  for (const CaStepping stepping : kSteppings) {
+    if (!caSteppingAvailable(stepping)) continue;
+    for (int rule = 0; rule < kCaRules; ++rule) {
+      for (const Shape shape : shapes) {
+        for (int wrap = 0; wrap < 2; ++wrap) {
+          for (int kind = 0; kind < 5; ++kind) {
+            auto m = caModel();
+            m->ca.stepping = stepping;
+            setUpGrid(*m, shape.w, shape.h, rule, wrap != 0);
+            const int n = shape.w * shape.h;
+            const std::vector<uint8_t> start = randomCells(rule * 97 + kind * 13 + wrap, n, kind);
+            std::memcpy(caInput(*m), start.data(), n);
+            std::memcpy(caOutput(*m), start.data() + 1, n - 1);  // stale output
+            std::vector<uint8_t> expected(caOutput(*m), caOutput(*m) + n);
+            if (rule == kLambda) refreshLambdaTable(*m);
+            referenceGeneration(*m, start.data(), expected.data());
+            stepGeneration(*m);
+            ASSERT_EQ(testing::inputCells(*m), expected)
+                << caRuleInfo(rule).menuText << " " << shape.w << "x" << shape.h << " wrap " << wrap
+                << " kind " << kind << " stepping " << static_cast<int>(stepping);
+          }
         }
       }
+    }
+  }
+}
+
+// A width named and run here is a step of its own, not the plain one again,
+// and a grid keeps the width it was set up with.
+TEST(RowSteps, EachWidthRunHereHasItsOwnStep) {
+  for (int rule = 0; rule < kCaRules; ++rule) {
+    const CaRowFn plain = caRowStep(rule, CaStepping::Plain);
+    EXPECT_EQ(plain, caRuleInfo(rule).rowStep);
+    if (caSteppingAvailable(CaStepping::Avx2)) {
+      EXPECT_NE(caRowStep(rule, CaStepping::Avx2), plain) << rule;
+    }
+    if (caSteppingAvailable(CaStepping::Avx512)) {
+      EXPECT_NE(caRowStep(rule, CaStepping::Avx512), plain) << rule;
+      EXPECT_NE(caRowStep(rule, CaStepping::Avx512), caRowStep(rule, CaStepping::Avx2)) << rule;
+    }
+    for (const CaStepping stepping : kSteppings) {
+      auto m = caModel();
+      m->ca.stepping = stepping;
+      setUpGrid(*m, 64, 64, rule);
+      EXPECT_EQ(m->ca.automaton.rowStep, caRowStep(rule, stepping)) << rule;
     }
   }
 }
