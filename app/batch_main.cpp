@@ -164,6 +164,9 @@ int main(int argc, char** argv) {
   long done = 0;
   Progress progress(!o.quiet, o.breedings >= 0 ? o.breedings : maxCycles);
   tumbits::BatchMeasures measures(o.every);
+  // Only --every and --csv-long take the measures' rows; without them the
+  // timed loop does not build them (the genome counts hash every genome).
+  const bool measured = o.every > 0 || !o.csvLong.empty();
   measures.atStart(*m);
   std::optional<tumbits::BatchMovie> movie;
   if (!o.movie.empty()) {
@@ -190,8 +193,10 @@ int main(int argc, char** argv) {
           (g.graphCount + tumbits::GraphHistory::kEntries - 1) % tumbits::GraphHistory::kEntries;
       ranked.push_back({g.entries[last][0], g.entries[last][1], g.entries[last][2]});
     }
-    measures.afterCycle(*m, done, rankings(*m) - startRankings,
-                        rankings(*m) != before ? ranked.back().data() : nullptr);
+    if (measured) {
+      measures.afterCycle(*m, done, rankings(*m) - startRankings,
+                          rankings(*m) != before ? ranked.back().data() : nullptr);
+    }
     progress.update(o.breedings >= 0 ? rankings(*m) - startRankings : done);
   }
   const double secs =

@@ -414,6 +414,39 @@ TEST(BatchFiles, TheSummaryReportsTheLastRankingsMeans) {
   EXPECT_FALSE(g == "0" && red == "0" && b == "0") << last;
 }
 
+// Without --every the long table still holds every ranking: the run that
+// writes it measures at each, and its means are those of --csv's rows.
+TEST(BatchFiles, TheLongTableWithoutACadenceHoldsEachRanking) {
+  Folder dir("long");
+  const BatchRun r = batch({"--seed", "7", "--breedings", "3", "--csv", dir.file("m.csv"),
+                            "--csv-long", dir.file("l.csv")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> means;  // "breedings,green,red,blue" from the long rows
+  std::istringstream in(readBytes(dir.file("l.csv")));
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header, "cycle,breedings,at,colony,measure,value");
+  std::string row[3];
+  int rows = 0;
+  for (std::string l; std::getline(in, l); ++rows) {
+    EXPECT_NE(l.find(",ranking,"), std::string::npos) << l;
+    if (l.find(",mean_score,") == std::string::npos) continue;
+    const std::string breedings = l.substr(l.find(',') + 1, l.find(",ranking") - l.find(',') - 1);
+    const std::string value = l.substr(l.rfind(',') + 1);
+    const int colony = l.find(",green,") != std::string::npos ? 0
+                       : l.find(",red,") != std::string::npos ? 1
+                                                              : 2;
+    row[colony] = value;
+    if (colony == 2) means.push_back(breedings + "," + row[0] + "," + row[1] + "," + row[2]);
+  }
+  EXPECT_EQ(rows, 3 * 9);  // three measures of three colonies per ranking
+  std::vector<std::string> csv;
+  std::istringstream table(readBytes(dir.file("m.csv")));
+  std::getline(table, header);
+  for (std::string l; std::getline(table, l);) csv.push_back(l);
+  EXPECT_EQ(means, csv);
+}
+
 struct RefusedInput {
   const char* name;
   std::vector<std::string> args;
