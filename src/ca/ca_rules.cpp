@@ -229,48 +229,57 @@ template <int V, class Each>
   if (x < to) each.template operator()<V>(to - V);
 }
 
-// One row by column sums: each column's masked sum of the three rows is
+// Rows by column sums: each column's masked sum of the three rows is
 // formed once, and a cell's neighbour sum is the sum of three adjacent
 // columns less its own masked value. The same arithmetic as the running
-// sums, laid out so that whole rows are summed at once, V columns at a time.
+// sums, laid out so that whole rows are summed at once, V columns at a time,
+// and the rows of a slice in one call.
 template <class R, int V>
-[[gnu::always_inline]] inline void rowStepBody(const CellularAutomaton& ca, const uint8_t* input,
-                                               uint8_t* output, int row, int below, int above,
-                                               int width, bool wrap) {
+[[gnu::always_inline]] inline void rowsBody(const CellularAutomaton& ca, const uint8_t* input,
+                                            uint8_t* output, int first, int last, int width,
+                                            int height, bool wrap) {
   using Sum = SumOf<R>;
-  const uint8_t* lo = input + below * width;
-  const uint8_t* mid = input + row * width;
-  const uint8_t* hi = input + above * width;
-  uint8_t* out = output + row * width;
   const uint8_t* table = ca.lambdaTable;
   Sum col[kMaxRowWidth + 2];
-  inPieces<V>(
-      0, width, [&]<int N>(int x) __attribute__((always_inline)) {
-        sumColumns<R, N>(col + x + 1, lo + x, mid + x, hi + x);
-      });
-  int from = 1;
-  int to = width - 1;
-  if (wrap) {
-    // Columns 1 .. width were all summed above (width is at least 16); the
-    // compiler cannot see that through the pieces.
+  for (int row = first; row < last; ++row) {
+    const int below = row == 0 ? height - 1 : row - 1;
+    const int above = row == height - 1 ? 0 : row + 1;
+    const uint8_t* lo = input + below * width;
+    const uint8_t* mid = input + row * width;
+    const uint8_t* hi = input + above * width;
+    uint8_t* out = output + row * width;
+    inPieces<V>(
+        0, width, [&]<int N>(int x) __attribute__((always_inline)) {
+          sumColumns<R, N>(col + x + 1, lo + x, mid + x, hi + x);
+        });
+    int from = 1;
+    int to = width - 1;
+    if (wrap) {
+      // Columns 1 .. width were all summed above (width is at least 16); the
+      // compiler cannot see that through the pieces.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-    col[0] = col[width];
-    col[width + 1] = col[1];
+#endif
+      col[0] = col[width];
+      col[width + 1] = col[1];
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
-    from = 0;
-    to = width;
+#endif
+      from = 0;
+      to = width;
+    }
+    inPieces<V>(
+        from, to, [&]<int N>(int x) __attribute__((always_inline)) {
+          stepCells<R, N>(out + x, col + x, mid + x, table);
+        });
   }
-  inPieces<V>(
-      from, to, [&]<int N>(int x) __attribute__((always_inline)) {
-        stepCells<R, N>(out + x, col + x, mid + x, table);
-      });
 }
 
 template <class R>
-void rowStep(const CellularAutomaton& ca, const uint8_t* input, uint8_t* output, int row, int below,
-             int above, int width, bool wrap) {
-  rowStepBody<R, 16>(ca, input, output, row, below, above, width, wrap);
+void rowStep(const CellularAutomaton& ca, const uint8_t* input, uint8_t* output, int first,
+             int last, int width, int height, bool wrap) {
+  rowsBody<R, 16>(ca, input, output, first, last, width, height, wrap);
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -279,17 +288,17 @@ void rowStep(const CellularAutomaton& ca, const uint8_t* input, uint8_t* output,
 // every width gives the same cells.
 template <class R>
 __attribute__((target("avx2"))) void rowStepAvx2(const CellularAutomaton& ca, const uint8_t* input,
-                                                 uint8_t* output, int row, int below, int above,
-                                                 int width, bool wrap) {
-  rowStepBody<R, 32>(ca, input, output, row, below, above, width, wrap);
+                                                 uint8_t* output, int first, int last, int width,
+                                                 int height, bool wrap) {
+  rowsBody<R, 32>(ca, input, output, first, last, width, height, wrap);
 }
 template <class R>
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void rowStepAvx512(const CellularAutomaton& ca,
                                                                         const uint8_t* input,
-                                                                        uint8_t* output, int row,
-                                                                        int below, int above,
-                                                                        int width, bool wrap) {
-  rowStepBody<R, 64>(ca, input, output, row, below, above, width, wrap);
+                                                                        uint8_t* output, int first,
+                                                                        int last, int width,
+                                                                        int height, bool wrap) {
+  rowsBody<R, 64>(ca, input, output, first, last, width, height, wrap);
 }
 #endif
 

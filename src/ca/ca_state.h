@@ -60,11 +60,13 @@ struct CellularAutomaton;
 // A rule: the new byte of a cell from its masked neighbour sum and its own
 // unmasked byte. The automaton is passed for the Lambda table.
 using CaRuleFn = uint8_t (*)(const CellularAutomaton& ca, uint16_t s, uint8_t c);
-// Computes one row of the output buffer from the input buffer (all columns
-// with wrap on, columns 1 .. W - 2 with wrap off); rows `below` and `above`
-// are its neighbours. Same results as calling the rule cell by cell.
+// Computes rows first .. last - 1 of the output buffer from the input buffer
+// (all columns with wrap on, columns 1 .. W - 2 with wrap off); a row's
+// neighbours are the rows below and above it, across the edge of a
+// `height` rows high grid on a torus. Same results as calling the rule cell
+// by cell.
 using CaRowFn = void (*)(const CellularAutomaton& ca, const uint8_t* input, uint8_t* output,
-                         int row, int below, int above, int width, bool wrap);
+                         int first, int last, int width, int height, bool wrap);
 
 struct CellularAutomaton {
   // The two generations. cells[inputIndex] is the current one (read), the

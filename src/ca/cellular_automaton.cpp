@@ -150,22 +150,33 @@ void stepSlice(Model& m) {
   const uint8_t* in = ca.cells[ca.inputIndex];
   uint8_t* out = ca.cells[ca.inputIndex ^ 1];
   const bool lambda = ca.rule == caRuleInfo(kLambda).rule;
-  bool started = false;
-  auto computeRow = [&](int row, int below, int above) {
-    if (!started && lambda) refreshLambdaTable(m);
-    started = true;
-    ca.rowStep(ca, in, out, row, below, above, width, wrap);
-  };
-
   const bool lastPhase = ca.phase == ca.slices - 1;
   // Row 0 is never part of the middle rows: on a grid so wide that a slice
   // has less than one row, the first slices stay empty instead of reaching
   // below the grid.
   const int first = std::max<int>(ca.firstRow, 1);
   const int last = std::min<int>(ca.lastRow, height - 1);
-  if (wrap && ca.phase == 0) computeRow(0, height - 1, 1);
-  for (int r = first; r < last; ++r) computeRow(r, r - 1, r + 1);
-  if (wrap && lastPhase) computeRow(height - 1, height - 2, 0);
+  // The slice's rows: on a torus row 0 comes before the first slice's middle
+  // rows and row H - 1 after the last's. Ranges that meet are computed in
+  // one call.
+  int from[3];
+  int to[3];
+  int ranges = 0;
+  auto add = [&](int a, int b) {
+    if (a >= b) return;
+    if (ranges > 0 && to[ranges - 1] == a) {
+      to[ranges - 1] = b;
+      return;
+    }
+    from[ranges] = a;
+    to[ranges] = b;
+    ++ranges;
+  };
+  if (wrap && ca.phase == 0) add(0, 1);
+  add(first, last);
+  if (wrap && lastPhase) add(height - 1, height);
+  if (ranges > 0 && lambda) refreshLambdaTable(m);
+  for (int k = 0; k < ranges; ++k) ca.rowStep(ca, in, out, from[k], to[k], width, height, wrap);
   if (wrap) {
     ca.runningIndex = static_cast<uint16_t>(lastPhase ? ca.cellCount : std::max(last, 1) * width);
   } else {
