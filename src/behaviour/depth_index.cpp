@@ -613,16 +613,36 @@ void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t) {
   if (!poolReady(s) || !insideWorld(m.world, x, y, z)) return;
   const uint16_t first = indexAt(s, x, y);
   if (first == kNoPoint) return;
-  // Nothing on the pixel as deep as z: no walk.
-  if (s.pool[s.pool[first].previous].z < z) return;
-  for (uint16_t p = first; p != kNoPoint; p = s.pool[p].next) {
-    const TrailPoint& point = s.pool[p];
-    if (point.z == z && point.colourIndex >= 1 && point.colourIndex <= 127) {
-      t.seenColour = pointColour(m, point.colourIndex);
-      return;
+  const TrailPoint* pool = s.pool.get();
+  const TrailPoint& head = pool[first];
+  const uint16_t last = head.previous;
+  const int farthest = pool[last].z;
+  // Nothing on the pixel at depth z: no walk.
+  if (z < head.z || z > farthest) return;
+  auto sensed = [](const TrailPoint& p) { return p.colourIndex >= 1 && p.colourIndex <= 127; };
+  // The nearest sensed point at z, walked to from the end whose depth is
+  // closer to z, as an insertion walks: from the front the first one met,
+  // from the back the last one met before a nearer depth. Each step waits
+  // on the load before it, so the shorter walk is what counts.
+  if (z - head.z <= farthest - z) {
+    for (uint16_t p = first; p != kNoPoint; p = pool[p].next) {
+      const TrailPoint& point = pool[p];
+      if (point.z > z) return;
+      if (point.z == z && sensed(point)) {
+        t.seenColour = pointColour(m, point.colourIndex);
+        return;
+      }
     }
-    if (point.z > z) return;
+    return;
   }
+  const TrailPoint* found = nullptr;
+  for (uint16_t p = last;; p = pool[p].previous) {
+    const TrailPoint& point = pool[p];
+    if (point.z < z) break;
+    if (point.z == z && sensed(point)) found = &point;
+    if (p == first) break;
+  }
+  if (found != nullptr) t.seenColour = pointColour(m, found->colourIndex);
 }
 
 }  // namespace tumbits

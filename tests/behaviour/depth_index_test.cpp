@@ -129,6 +129,42 @@ TEST_F(DepthIndexTest, ThickAndEdgePointsAreNeverSensedButHideWhatIsBehind) {
   EXPECT_EQ(pointsOn(*m, 30, 30).size(), 2u);
 }
 
+// A crowded pixel holding runs of one depth that mix sensed, thickness and
+// edge points, looked up at every depth from before its nearest point to
+// past its last: a depth near the front is reached from the front of the
+// list, one near the back from its back, and either way the newest sensed
+// point of that depth is found (worked out by hand from the insertion
+// order below: at one depth a newer point lies in front of older ones).
+TEST_F(DepthIndexTest, LookupFindsTheNewestSensedPointOfTheDepthFromEitherEnd) {
+  const int x = 40;
+  const int y = 44;
+  // Oldest first.
+  plant(x, y, 5, 3);
+  plant(x, y, 5, 4);
+  insertThickPoint(*m, x, y, 5, base(6), 6);
+  plant(x, y, 9, 7);
+  insertThickPoint(*m, x, y, 9, base(8), 8);
+  plant(x, y, 12, 9);
+  insertEdgePoint(*m, x, y, 12);
+  plant(x, y, 15, 12);
+  insertThickPoint(*m, x, y, 15, base(13), 13);
+  plant(x, y, 20, 10);
+  plant(x, y, 20, 11);
+  ASSERT_EQ(pointsOn(*m, x, y).size(), 11u);
+
+  const Colour none = m->world.backgroundColour;
+  struct Case {
+    int z;
+    Colour seen;
+  };
+  const Case cases[] = {
+      {4, none},      {5, base(4)}, {6, none},     {8, none},      {9, base(7)},
+      {10, none},     {11, none},   {12, base(9)}, {13, none},     {14, none},
+      {15, base(12)}, {16, none},   {19, none},    {20, base(11)}, {21, none},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sensed(x, y, c.z), c.seen) << "z " << c.z;
+}
+
 TEST_F(DepthIndexTest, PermanentTrailDrawsButKeepsNothing) {
   m->world.trailLimited3d = 0;
   m->world.trailLength3d = kPermanentTrail3d;
