@@ -474,6 +474,70 @@ template <int pairs>
   }
 }
 
+// The changed and overdrawn runs of the group of whole rows from region
+// row r0 (drawWholeRows).
+template <bool reuse>
+__attribute__((target("avx512f,avx512bw,bmi2"), always_inline)) inline uint64_t groupRuns(
+    const CellRegion& g, int r0, int groupCells, __m512i& largest) {
+  const int row = g.height - g.h + r0;
+  const int k = std::min(groupCells, (g.h - r0) * g.w);
+  return changedRuns(g.row(row), g.knownRow(row), k, reuse, largest) | g.overdrawnRuns(row, 0, k);
+}
+
+// drawRegionWide where the region's rows follow each other in the grid and
+// hold whole runs: as many whole rows as 64 runs hold make a group; bit b
+// of a group's word is its run b, whose cells start at 16 b from the
+// group's first cell and whose pixels at pixelAt[b] bytes from the
+// group's first line. The runs of the group after the one being drawn are
+// found before it is drawn: the branch that ends a group's drawing is
+// mispredicted whatever it guesses, and the next group's loads, issued
+// ahead of it, are then not thrown away with it but overlap the drawing.
+// The table's registers are loaded here, not passed in: a function given
+// 512-bit arguments returns without clearing the registers' upper halves,
+// and the rule step's SSE code after it then ran three times slower.
+template <bool reuse>
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2"))) void drawWholeRows(
+    const CellRegion& g) {
+  const __m512i low = _mm512_loadu_si512(g.table);
+  const __m512i high = _mm512_loadu_si512(g.table + 16);
+  const int n = g.w;
+  const int firstRow = g.height - g.h;
+  const __m512i limit = _mm512_set1_epi8(31);
+  const int runsPerRow = n / kRun;
+  const int rowsPerGroup = 64 / runsPerRow;
+  const int groupCells = rowsPerGroup * n;
+  int32_t lineAt[64];
+  ptrdiff_t pixelAt[64];
+  for (int b = 0; b < rowsPerGroup * runsPerRow; ++b) {
+    lineAt[b] = -(b / runsPerRow) * g.stride + (b % runsPerRow) * kRun;
+    pixelAt[b] = static_cast<ptrdiff_t>(lineAt[b]) * static_cast<ptrdiff_t>(sizeof(uint32_t));
+  }
+  __m512i largest = _mm512_setzero_si512();
+  uint64_t word = groupRuns<reuse>(g, 0, groupCells, largest);
+  for (int r0 = 0; r0 < g.h; r0 += rowsPerGroup) {
+    __m512i nextLargest = _mm512_setzero_si512();
+    const uint64_t nextWord = r0 + rowsPerGroup < g.h
+                                  ? groupRuns<reuse>(g, r0 + rowsPerGroup, groupCells, nextLargest)
+                                  : 0;
+    const int row = firstRow + r0;
+    const uint8_t* cells = g.row(row);
+    uint8_t* known = g.knownRow(row);
+    uint32_t* lines = g.line(row);
+    if (_mm512_cmpgt_epu8_mask(largest, limit) != 0) {
+      drawLargeGroupRuns(g.table, largest, word, cells, known, lines, lineAt);
+    } else {
+      char* pixels = reinterpret_cast<char*>(lines);
+      for (uint64_t rest = word; rest != 0; rest &= rest - 1) {
+        const uint64_t b = static_cast<uint64_t>(__builtin_ctzll(rest));
+        drawSmallRunWide(low, high, cells + b * kRun, known + b * kRun,
+                         reinterpret_cast<uint32_t*>(pixels + pixelAt[b]));
+      }
+    }
+    word = nextWord;
+    largest = nextLargest;
+  }
+}
+
 // With AVX-512, 64 runs at a time: first, without a branch on what it
 // finds, which of them differ from what was drawn (changedRuns); then only
 // those, each in a permute or a few and one store, while their cells are
@@ -498,33 +562,10 @@ __attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void drawRegionWide(co
   const __m512i high = _mm512_loadu_si512(g.table + 16);
   const __m512i limit = _mm512_set1_epi8(31);
   if (n == g.width && n % kRun == 0 && n <= kSegment) {
-    // As many whole rows as 64 runs hold make a group; bit b of a group's
-    // word is its run b, whose cells start at 16 b from the group's first
-    // cell and whose pixels at lineAt[b] from the group's first line.
-    const int runsPerRow = n / kRun;
-    const int rowsPerGroup = 64 / runsPerRow;
-    const int groupCells = rowsPerGroup * n;
-    int32_t lineAt[64];
-    for (int b = 0; b < rowsPerGroup * runsPerRow; ++b) {
-      lineAt[b] = -(b / runsPerRow) * g.stride + (b % runsPerRow) * kRun;
-    }
-    for (int r0 = 0; r0 < g.h; r0 += rowsPerGroup) {
-      const int row = firstRow + r0;
-      const uint8_t* cells = g.row(row);
-      uint8_t* known = g.knownRow(row);
-      uint32_t* lines = g.line(row);
-      __m512i largest = _mm512_setzero_si512();
-      const int k = std::min(groupCells, (g.h - r0) * n);
-      const uint64_t word =
-          changedRuns(cells, known, k, g.reuse, largest) | g.overdrawnRuns(row, 0, k);
-      if (_mm512_cmpgt_epu8_mask(largest, limit) != 0) {
-        drawLargeGroupRuns(g.table, largest, word, cells, known, lines, lineAt);
-        continue;
-      }
-      for (uint64_t rest = word; rest != 0; rest &= rest - 1) {
-        const int b = __builtin_ctzll(rest);
-        drawSmallRunWide(low, high, cells + b * kRun, known + b * kRun, lines + lineAt[b]);
-      }
+    if (g.reuse) {
+      drawWholeRows<true>(g);
+    } else {
+      drawWholeRows<false>(g);
     }
   } else {
     const int runsPerRow = (n + kRun - 1) / kRun;
