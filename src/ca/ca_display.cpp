@@ -97,23 +97,50 @@ void stretchToSurface(Model& m, const uint8_t* cells, int width, int height,
 // Cells are put through the colour table in runs of this many.
 constexpr int kRun = 16;
 
-// Whether a run of cells is as it was drawn last; if not, it is taken as
-// drawn now.
-inline bool keptRun(const uint8_t* cells, uint8_t* known, int n, bool reuse) {
-  if (n == kRun) {
+// Cells a row is compared in at most: 64 runs, the bits of one word.
+constexpr int kSegment = 64 * kRun;
+
+// Which of the runs of n <= kSegment cells differ from the cells drawn
+// last, as the low bits of a word (the last run shorter than 16 when n is
+// not a multiple of 16), without a branch on what they hold. With SSE2,
+// four runs a step: a byte compare each, then two rounds of signed packing
+// leave a byte of 0xFF exactly where two bytes of 0xFF met (any other pair
+// saturates to something else, if perhaps negative too: hence the compare
+// after), so that a run is as it was when its four bits of the mask are all
+// set.
+inline uint64_t changedRunsNarrow(const uint8_t* cells, const uint8_t* known, int n) {
+  const int full = n / kRun;
+  uint64_t bits = 0;
+  int i = 0;
 #if defined(__SSE2__)
-    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
-    __m128i* then = reinterpret_cast<__m128i*>(known);
-    if (reuse && _mm_movemask_epi8(_mm_cmpeq_epi8(now, _mm_loadu_si128(then))) == 0xFFFF) {
-      return true;
-    }
-    _mm_storeu_si128(then, now);
-    return false;
-#endif
+  auto equal = [&](int run) {
+    const size_t at = static_cast<size_t>(run) * kRun;
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(known + at)));
+  };
+  for (; i + 4 <= full; i += 4) {
+    const __m128i packed = _mm_packs_epi16(_mm_packs_epi16(equal(i), equal(i + 1)),
+                                           _mm_packs_epi16(equal(i + 2), equal(i + 3)));
+    const __m128i both = _mm_cmpeq_epi8(packed, _mm_set1_epi8(-1));
+    // A set bit in a nibble: its run differs; the multiply gathers the
+    // nibbles' low bits (0, 4, 8, 12) at bits 12 to 15.
+    uint32_t x = ~static_cast<uint32_t>(_mm_movemask_epi8(both)) & 0xFFFFu;
+    x |= x >> 1;
+    x |= x >> 2;
+    bits |= static_cast<uint64_t>(((x & 0x1111u) * 0x1248u) >> 12 & 0xFu) << i;
   }
-  if (reuse && std::memcmp(cells, known, static_cast<size_t>(n)) == 0) return true;
-  std::memcpy(known, cells, static_cast<size_t>(n));
-  return false;
+  for (; i < full; ++i) {
+    bits |= uint64_t{_mm_movemask_epi8(equal(i)) != 0xFFFF} << i;
+  }
+#endif
+  for (; i < full; ++i) {
+    bits |= uint64_t{std::memcmp(cells + i * kRun, known + i * kRun, kRun) != 0} << i;
+  }
+  if (full * kRun < n) {
+    const size_t rest = static_cast<size_t>(n - full * kRun);
+    bits |= uint64_t{std::memcmp(cells + full * kRun, known + full * kRun, rest) != 0} << full;
+  }
+  return bits;
 }
 
 // Bits at .. at + 63 of a map of bits, as the low bits of a word.
@@ -146,13 +173,12 @@ struct CellRegion {
   uint32_t* line(int r) const { return pixels + static_cast<size_t>(height - 1 - r) * stride; }
   // The first bit of row r's runs in `overdrawn`.
   int runBit(int r) const { return r * ((width + kRun - 1) / kRun); }
-  // Whether the run from cell x of the row whose runs start at rowBit may
-  // be kept if its cells are.
-  bool keepable(int rowBit, int x) const {
-    if (!reuse) return false;
-    if (overdrawn == nullptr) return true;
-    const int bit = rowBit + x / kRun;
-    return ((overdrawn[bit >> 6] >> (bit & 63)) & 1) == 0;
+  // Of the up to 64 runs of n cells of row r from cell x, those to draw:
+  // all of them afresh, else the changed and the overdrawn ones.
+  uint64_t narrowRuns(int r, int x, int n) const {
+    const int count = (n + kRun - 1) / kRun;
+    if (!reuse) return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    return changedRunsNarrow(row(r) + x, knownRow(r) + x, n) | overdrawnRuns(r, x, n);
   }
   // Of the up to 64 runs of row r from cell x, those overdrawn (n cells).
   uint64_t overdrawnRuns(int r, int x, int n) const {
@@ -163,17 +189,21 @@ struct CellRegion {
   }
 };
 
-// One lookup a pixel: the fallback.
+// One lookup a pixel: the fallback. A row's changed runs (up to 64 at a
+// time) are found first, then drawn, each noted as drawn.
 void drawRegionPlain(const CellRegion& g) {
   for (int r = g.height - g.h; r < g.height; ++r) {
     const uint8_t* row = g.row(r);
     uint8_t* known = g.knownRow(r);
     uint32_t* line = g.line(r);
-    const int rowBit = g.runBit(r);
-    for (int x = 0; x < g.w; x += kRun) {
-      const int k = std::min(kRun, g.w - x);
-      if (keptRun(row + x, known + x, k, g.keepable(rowBit, x))) continue;
-      for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
+    for (int x0 = 0; x0 < g.w; x0 += kSegment) {
+      for (uint64_t rest = g.narrowRuns(r, x0, std::min(kSegment, g.w - x0)); rest != 0;
+           rest &= rest - 1) {
+        const int x = x0 + __builtin_ctzll(rest) * kRun;
+        const int k = std::min(kRun, g.w - x);
+        std::memcpy(known + x, row + x, static_cast<size_t>(k));
+        for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
+      }
     }
   }
 }
@@ -241,28 +271,25 @@ __attribute__((target("ssse3"), always_inline)) inline bool drawSmallRun(const S
   return true;
 }
 
+// drawRegionPlain with the lookups of 16 cells below 32 by shuffles.
 __attribute__((target("ssse3"))) void drawRegionShuffled(const CellRegion& g) {
   const SmallTable small = smallTable(g.table);
   for (int r = g.height - g.h; r < g.height; ++r) {
     const uint8_t* row = g.row(r);
     uint8_t* known = g.knownRow(r);
     uint32_t* line = g.line(r);
-    const int rowBit = g.runBit(r);
-    for (int x = 0; x < g.w; x += kRun) {
-      // A ragged row end is taken as the row's last 16 cells: those before
-      // it are drawn already, so they compare as kept and their pixels are
-      // written again as they are.
-      const int at = x + kRun <= g.w || g.w < kRun ? x : g.w - kRun;
-      const int k = std::min(kRun, g.w - at);
-      if (keptRun(row + at, known + at, k, g.keepable(rowBit, x))) continue;
-      if (k == kRun && drawSmallRun(small, row + at, line + at)) continue;
-      for (int i = at; i < at + k; ++i) line[i] = g.table[row[i]];
+    for (int x0 = 0; x0 < g.w; x0 += kSegment) {
+      for (uint64_t rest = g.narrowRuns(r, x0, std::min(kSegment, g.w - x0)); rest != 0;
+           rest &= rest - 1) {
+        const int x = x0 + __builtin_ctzll(rest) * kRun;
+        const int k = std::min(kRun, g.w - x);
+        std::memcpy(known + x, row + x, static_cast<size_t>(k));
+        if (k == kRun && drawSmallRun(small, row + x, line + x)) continue;
+        for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
+      }
     }
   }
 }
-
-// Cells a row is compared in at most: 64 runs, the bits of one word.
-constexpr int kSegment = 64 * kRun;
 
 // Which runs of n <= kSegment cells differ from the cells drawn last, as
 // the low bits of a word; and the largest cell kept in `largest`. Each 64

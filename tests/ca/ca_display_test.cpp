@@ -309,6 +309,39 @@ TEST(Show, CellsOfEveryRangeMatchALookupPerPixel) {
   }
 }
 
+// One cell changed at a time, at each place in four neighbouring runs and
+// in a short run at a ragged row end: each change alone is found and drawn
+// (changed runs are found several at a time, so a change in one place of
+// the group must not hide or be hidden by the runs beside it).
+TEST(Show, ASingleChangedCellAnywhereIsDrawn) {
+  for (const CaDrawing drawing : {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Plain}) {
+    if (!caDrawingAvailable(drawing)) continue;
+    for (const int w : {240, 100}) {
+      SCOPED_TRACE(::testing::Message() << "drawing " << int(drawing) << " width " << w);
+      auto m = caModel(1010, 700);
+      setUpGrid(*m, w, 16, kLife);
+      const int n = w * 16;
+      uint8_t* in = caInput(*m);
+      std::fill(in, in + n, uint8_t{0});
+      showGeneration(*m, in, drawing);
+      // Row 3's cells from 64 (runs 4 to 7) and row 5's last ones (a run
+      // of 4 cells when the row is 100 wide).
+      std::vector<int> places;
+      for (int x = 64; x < 128; ++x) places.push_back(3 * w + x);
+      for (int x = w - 4; x < w; ++x) places.push_back(5 * w + x);
+      for (const int at : places) {
+        in[at] = 1;
+        showGeneration(*m, in, drawing);
+        expectPictureOf(*m, std::vector<uint8_t>(in, in + n), "one cell set");
+        in[at] = 0;
+        showGeneration(*m, in, drawing);
+        expectPictureOf(*m, std::vector<uint8_t>(in, in + n), "and cleared");
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
+}
+
 // A pixel a Tumbit's trail draws over the picture, as its pens draw it:
 // the surface, both write counts, and the CA told (the pen's colour into
 // the cell; an erasure leaves the cell as it is).
