@@ -189,6 +189,16 @@ struct CellRegion {
   }
 };
 
+// The k cells of a run noted as drawn: a copy of constant size when the
+// run is whole, which the compiler makes two moves rather than a call.
+inline void noteDrawn(uint8_t* known, const uint8_t* cells, int k) {
+  if (k == kRun) {
+    std::memcpy(known, cells, kRun);
+  } else {
+    std::memcpy(known, cells, static_cast<size_t>(k));
+  }
+}
+
 // One lookup a pixel: the fallback. A row's changed runs (up to 64 at a
 // time) are found first, then drawn, each noted as drawn.
 void drawRegionPlain(const CellRegion& g) {
@@ -201,7 +211,7 @@ void drawRegionPlain(const CellRegion& g) {
            rest &= rest - 1) {
         const int x = x0 + __builtin_ctzll(rest) * kRun;
         const int k = std::min(kRun, g.w - x);
-        std::memcpy(known + x, row + x, static_cast<size_t>(k));
+        noteDrawn(known + x, row + x, k);
         for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
       }
     }
@@ -283,7 +293,7 @@ __attribute__((target("ssse3"))) void drawRegionShuffled(const CellRegion& g) {
            rest &= rest - 1) {
         const int x = x0 + __builtin_ctzll(rest) * kRun;
         const int k = std::min(kRun, g.w - x);
-        std::memcpy(known + x, row + x, static_cast<size_t>(k));
+        noteDrawn(known + x, row + x, k);
         if (k == kRun && drawSmallRun(small, row + x, line + x)) continue;
         for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
       }
