@@ -9,9 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "ui/frame_workers.h"
 
 namespace tumbits {
 
@@ -20,6 +18,8 @@ QtPlatform::QtPlatform(QSize clientSize) : picture_(clientSize, QImage::Format_R
   cacheBits();
   directWindow_ = &direct_;
 }
+
+QtPlatform::~QtPlatform() = default;
 
 void QtPlatform::cacheBits() {
   bits_ = reinterpret_cast<uint32_t*>(picture_.bits());
@@ -108,8 +108,43 @@ bool QtPlatform::refreshBlock(int wx, int wy, int w, int h, const uint32_t* src,
   if (src == nullptr || w <= 0 || h <= 0) return false;
   int x0 = wx, y0 = wy, sx = 0, sy = 0;
   if (!clip(x0, y0, w, h, sx, sy)) return false;
+  // Below this many pixels waking the helpers costs more than it saves.
+  constexpr int64_t kSharedPixels = 1 << 18;
+  if (static_cast<int64_t>(w) * h < kSharedPixels) {
+    const bool wrote = refreshRows(0, h, x0, y0, w, sx, sy, src, srcStride);
+    tilesChanged_ |= wrote;
+    return wrote;
+  }
+  if (!workers_) workers_ = std::make_unique<FrameWorkers>(FrameWorkers::helpersForThisMachine());
+  // Each part takes whole rows of tiles, so that no two write one tile's mark.
+  const int parts = workers_->parts();
+  int cut[5] = {};
+  for (int p = 0; p <= parts; ++p) {
+    const int y = y0 + static_cast<int>(static_cast<int64_t>(h) * p / parts);
+    const int aligned = p == 0       ? y0
+                        : p == parts ? y0 + h
+                                     : (y + kTileHeight - 1) / kTileHeight * kTileHeight;
+    cut[p] = std::clamp(aligned, y0, y0 + h) - y0;
+  }
+  bool wrotePart[4] = {};
+  workers_->run([&](int p) {
+    wrotePart[p] =
+        refreshRows(cut[p], std::max(cut[p], cut[p + 1]), x0, y0, w, sx, sy, src, srcStride);
+  });
   bool wrote = false;
-  for (int r = 0; r < h; ++r) {
+  for (int p = 0; p < parts; ++p) wrote |= wrotePart[p];
+  tilesChanged_ |= wrote;
+  return wrote;
+}
+
+void QtPlatform::shareRefreshesWith(int helpers) {
+  workers_ = std::make_unique<FrameWorkers>(std::clamp(helpers, 0, 3));
+}
+
+bool QtPlatform::refreshRows(int r0, int r1, int x0, int y0, int w, int sx, int sy,
+                             const uint32_t* src, int srcStride) {
+  bool wrote = false;
+  for (int r = r0; r < r1; ++r) {
     const int y = y0 + r;
     const uint32_t* from = src + static_cast<size_t>(sy + r) * srcStride + sx;
     uint32_t* to = bits_ + static_cast<size_t>(y) * stride_ + x0;
@@ -126,7 +161,6 @@ bool QtPlatform::refreshBlock(int wx, int wy, int w, int h, const uint32_t* src,
       c += n;
     }
   }
-  tilesChanged_ |= wrote;
   return wrote;
 }
 

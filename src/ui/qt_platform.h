@@ -11,11 +11,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/platform.h"
 
 namespace tumbits {
+
+class FrameWorkers;
 
 class QtPlatform : public Platform {
  public:
@@ -36,6 +39,7 @@ class QtPlatform : public Platform {
   };
 
   explicit QtPlatform(QSize clientSize);
+  ~QtPlatform() override;
 
   Hooks& hooks() { return hooks_; }
   // The lens as the simulation sees it (asked for every pixel drawn): the
@@ -122,6 +126,9 @@ class QtPlatform : public Platform {
   // of a tile row is compared first and written, and its tile marked, only
   // where it differs. Returns whether anything was written.
   bool refreshBlock(int wx, int wy, int w, int h, const uint32_t* src, int srcStride);
+  // Large refreshes are shared with this many helper threads (by default
+  // FrameWorkers::helpersForThisMachine(), fixed at the first one).
+  void shareRefreshesWith(int helpers);
   // While on, body pictures mark the tiles they cover instead of the whole.
   void setTracking(bool on) { tracking_ = on; }
   // The marked tiles as a region of the picture (clipped to it), unmarked.
@@ -134,6 +141,10 @@ class QtPlatform : public Platform {
   // its source starts. False when nothing is left.
   bool clip(int& x0, int& y0, int& w, int& h, int& sx, int& sy) const;
   void markTiles(int x, int y, int w, int h);
+  // refreshBlock's work on picture rows y0 + r for r in [r0, r1), the block
+  // already clipped.
+  bool refreshRows(int r0, int r1, int x0, int y0, int w, int sx, int sy, const uint32_t* src,
+                   int srcStride);
 
   QImage picture_;
   // The picture's pixels, row after row (Format_RGB32 scan lines are
@@ -154,6 +165,8 @@ class QtPlatform : public Platform {
   int tileRows_ = 0;
   bool tracking_ = false;
   bool tilesChanged_ = false;
+  // Share a large refresh's rows out (made at the first one).
+  std::unique_ptr<FrameWorkers> workers_;
   Hooks hooks_;
 };
 
