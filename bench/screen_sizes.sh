@@ -2,10 +2,14 @@
 # Cycles per second of the start world (seed 7) by screen size: headless
 # (tumbits-batch) and in the window's Fast speed under Xvfb
 # (measure_fast_mode), alternating the two on one pinned core.
-#   bench/screen_sizes.sh [build dir] [core] [seconds] [sizes...]
+#   bench/screen_sizes.sh [build dir] [cores] [seconds] [sizes...]
 # Prints one line per screen: size, headless rate before and after the
 # window, window rate, its share of the headless one, frames per second.
 # Xvfb picks a free display itself, so runs beside other displays are safe.
+# Cores is a taskset list: with two (e.g. 11,13) the cycle keeps one and the
+# window's frame helpers get the other (tumbits-batch runs one thread
+# whatever it is given). DISPLAY_CORE=N puts Xvfb on a core of its own, as
+# a desktop's display server would be rather than beside the window.
 set -eu
 build=${1:-build/release}
 core=${2:-2}
@@ -18,7 +22,8 @@ rate() {
 for screen in $sizes; do
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  ${DISPLAY_CORE:+taskset -c "$DISPLAY_CORE"} Xvfb -displayfd 3 -screen 0 "${screen}x24" \
+    -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   xvfb=$!
   display=$(head -n 1 "$fifo")
   rm -f "$fifo"

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -116,20 +117,23 @@ bool QtPlatform::refreshBlock(int wx, int wy, int w, int h, const uint32_t* src,
     return wrote;
   }
   if (!workers_) workers_ = std::make_unique<FrameWorkers>(FrameWorkers::helpersForThisMachine());
-  // Each part takes whole rows of tiles, so that no two write one tile's mark.
+  // The rows go in bands of whole tile rows, so that no two threads write
+  // one tile's mark; each thread takes the next band until none is left,
+  // so that one that started late or reads slower takes fewer.
+  constexpr int kBandTiles = 4;
+  constexpr int kBand = kBandTiles * kTileHeight;
+  const int firstEnd = std::min(h, (y0 / kBand + 1) * kBand - y0);  // the rest on the grid
+  const int bands = 1 + (h - firstEnd + kBand - 1) / kBand;
+  std::atomic<int> next{0};
   const int parts = workers_->parts();
-  int cut[5] = {};
-  for (int p = 0; p <= parts; ++p) {
-    const int y = y0 + static_cast<int>(static_cast<int64_t>(h) * p / parts);
-    const int aligned = p == 0       ? y0
-                        : p == parts ? y0 + h
-                                     : (y + kTileHeight - 1) / kTileHeight * kTileHeight;
-    cut[p] = std::clamp(aligned, y0, y0 + h) - y0;
-  }
   bool wrotePart[4] = {};
   workers_->run([&](int p) {
-    wrotePart[p] =
-        refreshRows(cut[p], std::max(cut[p], cut[p + 1]), x0, y0, w, sx, sy, src, srcStride);
+    for (int b = next.fetch_add(1, std::memory_order_relaxed); b < bands;
+         b = next.fetch_add(1, std::memory_order_relaxed)) {
+      const int r0 = b == 0 ? 0 : firstEnd + (b - 1) * kBand;
+      const int r1 = b == 0 ? firstEnd : std::min(h, r0 + kBand);
+      wrotePart[p] |= refreshRows(r0, r1, x0, y0, w, sx, sy, src, srcStride);
+    }
   });
   bool wrote = false;
   for (int p = 0; p < parts; ++p) wrote |= wrotePart[p];
