@@ -2,6 +2,7 @@
 // Fast speed. Run it on a display (or under Xvfb) and compare the cycle rate
 // with tumbits-batch on the same world:
 //   measure_fast_mode [seconds] [experiment.kex] [WxH] [nopaint] [tools] [nostatus] [frametime]
+//                     [paired]
 //   tumbits-batch --seed 7 --screen WxH --cycles N
 // Without an experiment it measures the start world of seed 7, as
 // tumbits-batch --seed 7 builds it. WxH is the screen the world is sized from
@@ -11,7 +12,12 @@
 // hides the status bar, for seeing what they cost. "frametime" adds what a
 // frame costs the loop that runs the cycles: the picture's rebuild (the
 // frame tick) and the repaint with its flush to the display (the widgets'
-// update requests), in milliseconds a frame.
+// update requests), in milliseconds a frame. "paired" measures the share of
+// the headless rate in one process, against a machine whose speed drifts
+// from second to second: half-second turns of the window's Fast speed and
+// of a twin of the start world stepped headless (as tumbits-batch steps it),
+// one after the other, each summed; the window stands still during the
+// twin's turns.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,11 +30,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "commands/command_ids.h"
 #include "commands/start_up.h"
+#include "core/memory_problems.h"
 #include "core/model.h"
+#include "cycle/cycle.h"
 #include "persist/profile.h"
 #include "ui/main_window.h"
 #include "ui/run_control.h"
@@ -64,6 +73,7 @@ int main(int argc, char** argv) {
   bool tools = false;
   bool status = true;
   bool frameTime = false;
+  bool paired = false;
   for (int i = 1; i < argc; ++i) {
     const QString a = argv[i];
     const QStringList wh = a.split('x');
@@ -75,6 +85,8 @@ int main(int argc, char** argv) {
       status = false;
     } else if (a == "frametime") {
       frameTime = true;
+    } else if (a == "paired") {
+      paired = true;
     } else if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0) {
       screenWidth = wh[0].toInt();
       screenHeight = wh[1].toInt();
@@ -122,6 +134,57 @@ int main(int argc, char** argv) {
       present();
       rebuildNs += t.nsecsElapsed();
     };
+  }
+
+  if (paired) {
+    if (!experiment.isEmpty() || !paint) {
+      std::fprintf(stderr, "measure_fast_mode: paired measures the painted start world only\n");
+      return 2;
+    }
+    auto twin = tumbits::createModel();
+    tumbits::startUp(*twin, tumbits::ScreenMetrics{screenWidth, screenHeight}, 7);
+    constexpr int kTurnMs = 500;
+    const int turns = std::max(1, static_cast<int>(seconds * 1000 / kTurnMs / 2));
+    int left = turns;
+    qint64 windowNs = 0, twinNs = 0;
+    uint64_t windowCycles = 0, twinCycles = 0;
+    int windowFrames = 0;
+    std::function<void()> turn = [&] {
+      const uint64_t c0 = window.run().cyclesRun();
+      const int f0 = window.view().canvas()->framesPainted();
+      auto clock = std::make_shared<QElapsedTimer>();
+      clock->start();
+      QTimer::singleShot(kTurnMs, [&, c0, f0, clock] {
+        windowNs += clock->nsecsElapsed();
+        windowCycles += window.run().cyclesRun() - c0;
+        windowFrames += window.view().canvas()->framesPainted() - f0;
+        window.run().stop();
+        QElapsedTimer t;
+        t.start();
+        while (t.nsecsElapsed() < kTurnMs * 1000000LL) {
+          for (int i = 0; i < 256; ++i) tumbits::runStep(*twin);
+          twinCycles += 256;
+        }
+        twinNs += t.nsecsElapsed();
+        if (--left == 0) {
+          const double wcps = windowCycles / (windowNs / 1e9);
+          const double hcps = twinCycles / (twinNs / 1e9);
+          std::printf(
+              "turns=%d window_cycles_per_second=%.0f headless_cycles_per_second=%.0f "
+              "share=%.1f%% frames_per_second=%.1f\n",
+              turns, wcps, hcps, 100.0 * wcps / hcps, windowFrames / (windowNs / 1e9));
+          app.exit(0);
+          return;
+        }
+        // A few frames to pick up again before the next turn counts.
+        window.run().start();
+        QTimer::singleShot(50, turn);
+      });
+    };
+    QTimer::singleShot(500, turn);
+    const int rc = app.exec();
+    window.hide();
+    return rc;
   }
 
   uint64_t cycles0 = 0;
