@@ -28,11 +28,12 @@ void MainWindow::installMovie() {
   movie_ = new MovieRecorder(
       [this]() -> const QImage& {
         // Inside a held Fast batch the picture is behind the surface: it is
-        // rebuilt for the frame as it would be for the screen.
+        // brought up to it for the frame as it would be for the screen (the
+        // tiles it writes are repainted with the next frame).
         if (platform_->pictureStale()) {
           const bool holding = platform_->holding();
           platform_->setHold(false);
-          view_->paintView();
+          view_->refreshView();
           if (holding) platform_->setHold(true);
         }
         return platform_->picture();
