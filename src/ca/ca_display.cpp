@@ -100,6 +100,13 @@ constexpr int kRun = 16;
 // Cells a row is compared in at most: 64 runs, the bits of one word.
 constexpr int kSegment = 64 * kRun;
 
+// Whether a region w cells wide of a grid `width` wide is made of whole
+// rows that follow each other and hold whole runs (the AVX-512 drawing's
+// layout of groups of rows, the only one that keeps its notes packed).
+inline bool wholeRows(int w, int width) {
+  return w == width && width % kRun == 0 && width <= kSegment;
+}
+
 // Which of the runs of n <= kSegment cells differ from the cells drawn
 // last, as the low bits of a word (the last run shorter than 16 when n is
 // not a multiple of 16), without a branch on what they hold. With SSE2,
@@ -168,6 +175,9 @@ struct CellRegion {
   int height;
   int w;
   int h;
+  // While reused: `known` holds the region's cells two bits each, from
+  // its first row (drawRegionWide on whole rows only).
+  bool packed;
   const uint8_t* row(int r) const { return cells + static_cast<size_t>(r) * width; }
   uint8_t* knownRow(int r) const { return known + static_cast<size_t>(r) * width; }
   uint32_t* line(int r) const { return pixels + static_cast<size_t>(height - 1 - r) * stride; }
@@ -201,7 +211,7 @@ inline void noteDrawn(uint8_t* known, const uint8_t* cells, int k) {
 
 // One lookup a pixel: the fallback. A row's changed runs (up to 64 at a
 // time) are found first, then drawn, each noted as drawn.
-void drawRegionPlain(const CellRegion& g) {
+bool drawRegionPlain(const CellRegion& g) {
   for (int r = g.height - g.h; r < g.height; ++r) {
     const uint8_t* row = g.row(r);
     uint8_t* known = g.knownRow(r);
@@ -216,6 +226,7 @@ void drawRegionPlain(const CellRegion& g) {
       }
     }
   }
+  return false;
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -282,7 +293,7 @@ __attribute__((target("ssse3"), always_inline)) inline bool drawSmallRun(const S
 }
 
 // drawRegionPlain with the lookups of 16 cells below 32 by shuffles.
-__attribute__((target("ssse3"))) void drawRegionShuffled(const CellRegion& g) {
+__attribute__((target("ssse3"))) bool drawRegionShuffled(const CellRegion& g) {
   const SmallTable small = smallTable(g.table);
   for (int r = g.height - g.h; r < g.height; ++r) {
     const uint8_t* row = g.row(r);
@@ -299,6 +310,7 @@ __attribute__((target("ssse3"))) void drawRegionShuffled(const CellRegion& g) {
       }
     }
   }
+  return false;
 }
 
 // Which runs of n <= kSegment cells differ from the cells drawn last, as
@@ -352,6 +364,70 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline void drawSmall
   _mm_storeu_si128(reinterpret_cast<__m128i*>(known), v);
   _mm512_storeu_si512(line,
                       _mm512_permutex2var_epi32(low, _mm512_maskz_cvtepu8_epi32(0xFFFF, v), high));
+}
+
+// drawSmallRunWide for cells whose note is kept packed (packedRuns).
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void drawSmallRunPixels(
+    __m512i low, __m512i high, const uint8_t* from, uint32_t* line) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  _mm512_storeu_si512(line,
+                      _mm512_permutex2var_epi32(low, _mm512_maskz_cvtepu8_epi32(0xFFFF, v), high));
+}
+
+// 64 cells below 4 as 16 bytes, a 32-bit word a run of 16: bytes of
+// c0 + 4 c1, then words of those + 16 x the next. Larger cells give
+// something, not their value.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m128i packTwoBits(
+    __m512i cells) {
+  const __m512i fours = _mm512_maddubs_epi16(cells, _mm512_set1_epi16(0x0401));
+  return _mm512_maskz_cvtepi32_epi8(0xFFFF,
+                                    _mm512_madd_epi16(fours, _mm512_set1_epi32(0x00100001)));
+}
+
+// changedRuns against cells noted two bits each at `known` (one 32-bit
+// word a run), which takes the new ones' note where they differ; n is a
+// multiple of 16. Where a cell is 4 or more (seen in `largest`) the bits
+// mean nothing.
+__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline uint64_t packedRuns(
+    const uint8_t* cells, uint8_t* known, int n, __m512i& largest) {
+  uint64_t bits = 0;
+  int x = 0;
+  for (; x + 4 * kRun <= n; x += 4 * kRun) {
+    const __m512i now = _mm512_loadu_si512(cells + x);
+    largest = _mm512_max_epu8(largest, now);
+    const __m128i note = packTwoBits(now);
+    uint8_t* at = known + x / 4;
+    const __mmask8 m = _mm_cmpneq_epi32_mask(note, _mm_loadu_si128(reinterpret_cast<__m128i*>(at)));
+    _mm_mask_storeu_epi32(at, m, note);
+    bits |= uint64_t{m} << (x / kRun);
+  }
+  if (x < n) {
+    const __m512i now = _mm512_maskz_loadu_epi8((__mmask64{1} << (n - x)) - 1, cells + x);
+    largest = _mm512_max_epu8(largest, now);
+    const __m128i note = packTwoBits(now);
+    uint8_t* at = known + x / 4;
+    const __mmask8 runs = static_cast<__mmask8>((1u << ((n - x) / kRun)) - 1);
+    const __mmask8 m = _mm_mask_cmpneq_epi32_mask(runs, note, _mm_maskz_loadu_epi32(runs, at));
+    _mm_mask_storeu_epi32(at, m, note);
+    bits |= uint64_t{m} << (x / kRun);
+  }
+  return bits;
+}
+
+// The region's n cells (a multiple of 16), all below 4, noted two bits
+// each at `known`.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void packKnown(uint8_t* known,
+                                                                    const uint8_t* cells, int n) {
+  int x = 0;
+  for (; x + 4 * kRun <= n; x += 4 * kRun) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(known + x / 4),
+                     packTwoBits(_mm512_loadu_si512(cells + x)));
+  }
+  if (x < n) {
+    const __m128i note =
+        packTwoBits(_mm512_maskz_loadu_epi8((__mmask64{1} << (n - x)) - 1, cells + x));
+    _mm_mask_storeu_epi32(known + x / 4, static_cast<__mmask8>((1u << ((n - x) / kRun)) - 1), note);
+  }
 }
 
 // drawSmallRunWide for the cells of `in` (all 16 but at a ragged row end).
@@ -513,12 +589,15 @@ template <int pairs>
 
 // The changed and overdrawn runs of the group of whole rows from region
 // row r0 (drawWholeRows).
-template <bool reuse>
-__attribute__((target("avx512f,avx512bw,bmi2"), always_inline)) inline uint64_t groupRuns(
+template <bool reuse, bool packed>
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"), always_inline)) inline uint64_t groupRuns(
     const CellRegion& g, int r0, int groupCells, __m512i& largest) {
   const int row = g.height - g.h + r0;
   const int k = std::min(groupCells, (g.h - r0) * g.w);
-  return changedRuns(g.row(row), g.knownRow(row), k, reuse, largest) | g.overdrawnRuns(row, 0, k);
+  const uint64_t changed =
+      packed ? packedRuns(g.row(row), g.knownRow(g.height - g.h) + r0 * g.w / 4, k, largest)
+             : changedRuns(g.row(row), g.knownRow(row), k, reuse, largest);
+  return changed | g.overdrawnRuns(row, 0, k);
 }
 
 // drawRegionWide where the region's rows follow each other in the grid and
@@ -532,14 +611,19 @@ __attribute__((target("avx512f,avx512bw,bmi2"), always_inline)) inline uint64_t 
 // The table's registers are loaded here, not passed in: a function given
 // 512-bit arguments returns without clearing the registers' upper halves,
 // and the rule step's SSE code after it then ran three times slower.
-template <bool reuse>
-__attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2"))) void drawWholeRows(
+// While every cell of the region is below 4 (Life's, Brain's), the cells
+// drawn last are kept two bits each (`packed`): the compare then reads a
+// quarter of the bytes back and stores the notes that changed itself, and
+// a run drawn stores none. Returns whether the notes are left packed.
+template <bool reuse, bool packed>
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2"))) bool drawWholeRows(
     const CellRegion& g) {
   const __m512i low = _mm512_loadu_si512(g.table);
   const __m512i high = _mm512_loadu_si512(g.table + 16);
   const int n = g.w;
   const int firstRow = g.height - g.h;
   const __m512i limit = _mm512_set1_epi8(31);
+  const __m512i twoBits = _mm512_set1_epi8(3);
   const int runsPerRow = n / kRun;
   const int rowsPerGroup = 64 / runsPerRow;
   const int groupCells = rowsPerGroup * n;
@@ -549,30 +633,59 @@ __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2"))) void drawWholeRows
     lineAt[b] = -(b / runsPerRow) * g.stride + (b % runsPerRow) * kRun;
     pixelAt[b] = static_cast<ptrdiff_t>(lineAt[b]) * static_cast<ptrdiff_t>(sizeof(uint32_t));
   }
+  // With the note packed: once a cell of 4 or more turns up, the notes
+  // say nothing more, and that group and all after it are drawn whole.
+  bool whole = false;
+  __m512i seen = _mm512_setzero_si512();
   __m512i largest = _mm512_setzero_si512();
-  uint64_t word = groupRuns<reuse>(g, 0, groupCells, largest);
+  uint64_t word = groupRuns<reuse, packed>(g, 0, groupCells, largest);
   for (int r0 = 0; r0 < g.h; r0 += rowsPerGroup) {
     __m512i nextLargest = _mm512_setzero_si512();
-    const uint64_t nextWord = r0 + rowsPerGroup < g.h
-                                  ? groupRuns<reuse>(g, r0 + rowsPerGroup, groupCells, nextLargest)
-                                  : 0;
+    const uint64_t nextWord =
+        r0 + rowsPerGroup < g.h
+            ? groupRuns<reuse, packed>(g, r0 + rowsPerGroup, groupCells, nextLargest)
+            : 0;
     const int row = firstRow + r0;
     const uint8_t* cells = g.row(row);
     uint8_t* known = g.knownRow(row);
     uint32_t* lines = g.line(row);
+    seen = _mm512_max_epu8(seen, largest);
+    if (packed) {
+      whole = whole || _mm512_cmpgt_epu8_mask(largest, twoBits) != 0;
+      if (whole) {
+        const int runs = std::min(groupCells, (g.h - r0) * n) / kRun;
+        word = runs >= 64 ? ~uint64_t{0} : (uint64_t{1} << runs) - 1;
+      }
+    }
     if (_mm512_cmpgt_epu8_mask(largest, limit) != 0) {
+      // Its byte notes land on the packed ones only once they are given up.
       drawLargeGroupRuns(g.table, largest, word, cells, known, lines, lineAt);
     } else {
       char* pixels = reinterpret_cast<char*>(lines);
       for (uint64_t rest = word; rest != 0; rest &= rest - 1) {
         const uint64_t b = static_cast<uint64_t>(__builtin_ctzll(rest));
-        drawSmallRunWide(low, high, cells + b * kRun, known + b * kRun,
-                         reinterpret_cast<uint32_t*>(pixels + pixelAt[b]));
+        uint32_t* line = reinterpret_cast<uint32_t*>(pixels + pixelAt[b]);
+        if (packed) {
+          drawSmallRunPixels(low, high, cells + b * kRun, line);
+        } else {
+          drawSmallRunWide(low, high, cells + b * kRun, known + b * kRun, line);
+        }
       }
     }
     word = nextWord;
     largest = nextLargest;
   }
+  uint8_t* known = g.knownRow(firstRow);
+  const uint8_t* cells = g.row(firstRow);
+  if (packed) {
+    if (!whole) return true;
+    // Every run now shows its cells: noted again a byte a cell.
+    std::memcpy(known, cells, static_cast<size_t>(g.h) * n);
+    return false;
+  }
+  if (_mm512_cmpgt_epu8_mask(seen, twoBits) != 0) return false;
+  packKnown(known, cells, g.h * n);
+  return true;
 }
 
 // With AVX-512, 64 runs at a time: first, without a branch on what it
@@ -590,7 +703,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2"))) void drawWholeRows
 // table they need: one permute a run below 32 (Life, Brain, Zhabotinsky and
 // most others), more for Faders' cells up to 64 and Rug's, Melt's and
 // Ranch's of any value.
-__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void drawRegionWide(const CellRegion& g) {
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) bool drawRegionWide(const CellRegion& g) {
   const int n = g.w;
   const int firstRow = g.height - g.h;
   // The first 32 entries stay in registers: loaded again for each run,
@@ -598,12 +711,9 @@ __attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void drawRegionWide(co
   const __m512i low = _mm512_loadu_si512(g.table);
   const __m512i high = _mm512_loadu_si512(g.table + 16);
   const __m512i limit = _mm512_set1_epi8(31);
-  if (n == g.width && n % kRun == 0 && n <= kSegment) {
-    if (g.reuse) {
-      drawWholeRows<true>(g);
-    } else {
-      drawWholeRows<false>(g);
-    }
+  if (wholeRows(n, g.width)) {
+    if (!g.reuse) return drawWholeRows<false, false>(g);
+    return g.packed ? drawWholeRows<true, true>(g) : drawWholeRows<true, false>(g);
   } else {
     const int runsPerRow = (n + kRun - 1) / kRun;
     int rowBits = 16;
@@ -641,6 +751,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void drawRegionWide(co
       }
     }
   }
+  return false;
 }
 #endif
 
@@ -649,7 +760,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void drawRegionWide(co
 // surface since the last one, only runs of cells that changed are drawn
 // again; and these go through the table a vector at a time where the cells
 // allow. Either way the surface ends as a lookup per pixel would leave it.
-using RegionDrawer = void (*)(const CellRegion& g);
+// A drawer returns whether it left `known` packed.
+using RegionDrawer = bool (*)(const CellRegion& g);
 
 bool shufflesAvailable() {
 #if TUMBITS_CA_VECTOR
@@ -671,6 +783,12 @@ bool wideAvailable() {
 #endif
 }
 
+#if TUMBITS_CA_VECTOR
+#define TUMBITS_CA_WIDE_DRAWER(d) ((d) == drawRegionWide)
+#else
+#define TUMBITS_CA_WIDE_DRAWER(d) false
+#endif
+
 RegionDrawer regionDrawer(CaDrawing drawing) {
 #if TUMBITS_CA_VECTOR
   if (drawing == CaDrawing::Widest && wideAvailable()) return drawRegionWide;
@@ -687,7 +805,11 @@ void drawCells(Model& m, const uint8_t* cells, int width, int height, int w, int
   const uint32_t* table = m.ca.automaton.colourTable;
   // Whatever drew on the surface since, unless it noted the pixels it drew,
   // may have drawn over any of the picture.
-  const bool reuse = shown.valid && shown.pixels == s.pixels.data() &&
+  const RegionDrawer drawer = regionDrawer(drawing);
+  // Notes kept packed are read only by the drawing that packs them.
+  const bool notesReadable =
+      !shown.packed || (TUMBITS_CA_WIDE_DRAWER(drawer) && wholeRows(w, width));
+  const bool reuse = shown.valid && notesReadable && shown.pixels == s.pixels.data() &&
                      s.writes - shown.surfaceWrites == s.notedWrites - shown.notedWrites &&
                      shown.gridWidth == width && shown.gridHeight == height &&
                      shown.shownWidth == w && shown.shownHeight == h &&
@@ -702,8 +824,8 @@ void drawCells(Model& m, const uint8_t* cells, int width, int height, int w, int
   }
   const uint64_t* overdrawn = reuse && shown.anyOverdrawn ? shown.overdrawn : nullptr;
   const CellRegion region{table,   cells, shown.cells, reuse, overdrawn, s.pixels.data(),
-                          s.width, width, height,      w,     h};
-  regionDrawer(drawing)(region);
+                          s.width, width, height,      w,     h,         reuse && shown.packed};
+  shown.packed = drawer(region);
   if (shown.anyOverdrawn) {
     std::memset(shown.overdrawn, 0, sizeof shown.overdrawn);
     shown.anyOverdrawn = false;

@@ -135,6 +135,9 @@ struct CaShownPicture {
   uint64_t notedWrites = 0;
   uint64_t overdrawn[kCaRunWords] = {};
   bool anyOverdrawn = false;
+  // `cells` holds the shown region's cells two bits each (the AVX-512
+  // drawing of whole rows keeps them so while they are all below 4).
+  bool packed = false;
   int16_t gridWidth = 0;
   int16_t gridHeight = 0;
   int16_t shownWidth = 0;

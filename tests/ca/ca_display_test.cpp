@@ -342,6 +342,47 @@ TEST(Show, ASingleChangedCellAnywhereIsDrawn) {
   }
 }
 
+// Cells below 4 (Life's, Brain's) may be remembered in fewer bits than
+// others; the picture stays its definition through cells that leave that
+// range (in the first, a middle and the last rows, by little and by much),
+// come back to it, and change while in it, on grids of whole rows and of a
+// ragged row end.
+TEST(Show, CellsLeavingAndReenteringTheSmallestRangeAreDrawn) {
+  for (const CaDrawing drawing : {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Plain}) {
+    if (!caDrawingAvailable(drawing)) continue;
+    for (const int w : {240, 64, 72}) {
+      SCOPED_TRACE(::testing::Message() << "drawing " << int(drawing) << " width " << w);
+      auto m = caModel(1010, 700);
+      setUpGrid(*m, w, 100, kRug);
+      const int n = w * 100;
+      uint8_t* in = caInput(*m);
+      MixedCells next(static_cast<uint32_t>(w));
+      auto check = [&](const char* what) {
+        showGeneration(*m, in, drawing);
+        expectPictureOf(*m, std::vector<uint8_t>(in, in + n), what);
+      };
+      for (int i = 0; i < n; ++i) in[i] = static_cast<uint8_t>(next() % 4);
+      check("below 4");
+      for (int i = 5; i < n; i += 41) in[i] = static_cast<uint8_t>(next() % 4);
+      check("changed below 4");
+      in[n / 2] = 4;
+      check("a 4 in the middle");
+      in[n / 2] = 1;
+      in[3] = 200;
+      check("a 200 in the first row");
+      in[3] = 2;
+      for (int i = 7; i < n; i += 53) in[i] = static_cast<uint8_t>(next() % 4);
+      check("below 4 again");
+      in[n - 1] = 9;
+      check("a 9 in the last run");
+      in[n - 1] = 0;
+      check("back below 4");
+      for (int i = 11; i < n; i += 29) in[i] = static_cast<uint8_t>(next() % 4);
+      check("changed below 4 at the end");
+    }
+  }
+}
+
 // A pixel a Tumbit's trail draws over the picture, as its pens draw it:
 // the surface, both write counts, and the CA told (the pen's colour into
 // the cell; an erasure leaves the cell as it is).
