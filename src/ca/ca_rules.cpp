@@ -187,10 +187,18 @@ template <class R, int V>
                                               const uint8_t* __restrict mid,
                                               const uint8_t* __restrict hi) {
   using Sum = SumOf<R>;
-  for (int i = 0; i < V; ++i) {
+  auto sum = [&](int i) __attribute__((always_inline)) {
     col[i] =
         static_cast<Sum>(static_cast<Sum>(lo[i] & R::kMask) + static_cast<Sum>(mid[i] & R::kMask) +
                          static_cast<Sum>(hi[i] & R::kMask));
+  };
+  if constexpr (V <= 16) {
+    // So few iterations would be unrolled into scalar code before the
+    // vectoriser sees them; kept a loop, they become vector code.
+#pragma GCC unroll 1
+    for (int i = 0; i < V; ++i) sum(i);
+  } else {
+    for (int i = 0; i < V; ++i) sum(i);
   }
 }
 
@@ -202,9 +210,16 @@ template <class R, int V>
                                              const uint8_t* __restrict mid,
                                              const uint8_t* __restrict table) {
   using Sum = SumOf<R>;
-  for (int i = 0; i < V; ++i) {
+  auto cell = [&](int i) __attribute__((always_inline)) {
     const Sum s = static_cast<Sum>(col[i] + col[i + 1] + col[i + 2] - (mid[i] & R::kMask));
     out[i] = R::apply(s, mid[i], table);
+  };
+  if constexpr (V <= 16) {
+    // As in sumColumns.
+#pragma GCC unroll 1
+    for (int i = 0; i < V; ++i) cell(i);
+  } else {
+    for (int i = 0; i < V; ++i) cell(i);
   }
 }
 
@@ -279,7 +294,7 @@ template <class R, int V>
 template <class R>
 void rowStep(const CellularAutomaton& ca, const uint8_t* input, uint8_t* output, int first,
              int last, int width, int height, bool wrap) {
-  rowsBody<R, 16>(ca, input, output, first, last, width, height, wrap);
+  rowsBody<R, 32>(ca, input, output, first, last, width, height, wrap);
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
