@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ca/ca_display.h"
 #include "ca/ca_rules.h"
 #include "ca/cellular_automaton.h"
 #include "commands/start_up.h"
@@ -26,8 +27,11 @@ namespace {
 constexpr int kSide = 240;
 constexpr double kCells = double{kSide} * kSide;
 
-std::unique_ptr<Model> caTorus(int rule, bool withSurface) {
+std::unique_ptr<Model> caTorus(int rule, bool withSurface, CaStepping stepping = CaStepping::Widest,
+                               CaDrawing drawing = CaDrawing::Widest) {
   auto m = std::make_unique<Model>();
+  m->ca.stepping = stepping;
+  m->ca.drawing = drawing;
   setWorldGeometry(*m, {1010, 700});
   m->rng.setSeed(2024);
   if (withSurface) {
@@ -76,10 +80,9 @@ BENCHMARK(BM_CaGeneration)
 // turmoil (the settled state the generation rates above mostly measure).
 // draw_share is the median over the rounds of (drawn - undrawn) / undrawn;
 // step_ns and drawn_ns the medians of a generation's time.
-void BM_CaDrawShare(benchmark::State& state) {
-  const int rule = static_cast<int>(state.range(0));
-  auto plain = caTorus(rule, false);
-  auto drawn = caTorus(rule, true);
+void drawShare(benchmark::State& state, int rule, CaStepping stepping, CaDrawing drawing) {
+  auto plain = caTorus(rule, false, stepping, drawing);
+  auto drawn = caTorus(rule, true, stepping, drawing);
   for (int g = 0; g < 20000; ++g) {
     stepGeneration(*plain);
     stepGeneration(*drawn);
@@ -108,9 +111,32 @@ void BM_CaDrawShare(benchmark::State& state) {
   state.counters["draw_share"] = median(shares);
   state.counters["step_ns"] = median(steps);
   state.counters["drawn_ns"] = median(draws);
+}
+
+void BM_CaDrawShare(benchmark::State& state) {
+  const int rule = static_cast<int>(state.range(0));
+  drawShare(state, rule, CaStepping::Widest, CaDrawing::Widest);
   state.SetLabel(caRuleInfo(rule).menuText);
 }
 BENCHMARK(BM_CaDrawShare)->Arg(kLife)->Arg(kBrain)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// The same as a processor without AVX-512 would run it: the AVX2 step,
+// the generations drawn with AVX2 permutes (0) or SSSE3 byte shuffles (1).
+void BM_CaDrawShareAvx2(benchmark::State& state) {
+  const int rule = static_cast<int>(state.range(0));
+  const bool shuffled = state.range(1) != 0;
+  if (!caSteppingAvailable(CaStepping::Avx2) ||
+      !caDrawingAvailable(shuffled ? CaDrawing::Shuffle : CaDrawing::Permute)) {
+    state.SkipWithError("the processor lacks AVX2 or SSSE3");
+    return;
+  }
+  drawShare(state, rule, CaStepping::Avx2, shuffled ? CaDrawing::Shuffle : CaDrawing::Permute);
+  state.SetLabel(std::string(caRuleInfo(rule).menuText) + (shuffled ? " shuffles" : " permutes"));
+}
+BENCHMARK(BM_CaDrawShareAvx2)
+    ->ArgsProduct({{kLife, kBrain}, {0, 1}})
+    ->Iterations(400)
+    ->Unit(benchmark::kMillisecond);
 
 // The same start for bgolly: Life, or Brain as the Generations rule /2/3
 // (states 1 firing, 2 refractory, as ours).

@@ -313,6 +313,49 @@ __attribute__((target("ssse3"))) bool drawRegionShuffled(const CellRegion& g) {
   return false;
 }
 
+// One run of 16 cells below 8 onto 16 pixels with AVX2: the cells widened
+// to 32 bits, two permutes of the table's first 8 entries. False (nothing
+// done) when a cell is 8 or more.
+__attribute__((target("avx2"), always_inline)) inline bool drawTinyRun(__m256i first8,
+                                                                       const uint8_t* cells,
+                                                                       uint32_t* line) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+  if (!_mm_testz_si128(v, _mm_set1_epi8(static_cast<char>(0xF8)))) return false;
+  const __m256i low = _mm256_cvtepu8_epi32(v);
+  const __m256i high = _mm256_cvtepu8_epi32(_mm_unpackhi_epi64(v, v));
+  __m256i* out = reinterpret_cast<__m256i*>(line);
+  _mm256_storeu_si256(out, _mm256_permutevar8x32_epi32(first8, low));
+  _mm256_storeu_si256(out + 1, _mm256_permutevar8x32_epi32(first8, high));
+  return true;
+}
+
+// drawRegionShuffled where the processor has AVX2: runs of cells below 8
+// (Life's, Brain's, Vote's) by drawTinyRun, four shuffles fewer than the
+// byte planes' twelve.
+__attribute__((target("avx2"))) bool drawRegionPermuted(const CellRegion& g) {
+  const SmallTable small = smallTable(g.table);
+  const __m256i first8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.table));
+  for (int r = g.height - g.h; r < g.height; ++r) {
+    const uint8_t* row = g.row(r);
+    uint8_t* known = g.knownRow(r);
+    uint32_t* line = g.line(r);
+    for (int x0 = 0; x0 < g.w; x0 += kSegment) {
+      for (uint64_t rest = g.narrowRuns(r, x0, std::min(kSegment, g.w - x0)); rest != 0;
+           rest &= rest - 1) {
+        const int x = x0 + __builtin_ctzll(rest) * kRun;
+        const int k = std::min(kRun, g.w - x);
+        noteDrawn(known + x, row + x, k);
+        if (k == kRun &&
+            (drawTinyRun(first8, row + x, line + x) || drawSmallRun(small, row + x, line + x))) {
+          continue;
+        }
+        for (int i = x; i < x + k; ++i) line[i] = g.table[row[i]];
+      }
+    }
+  }
+  return false;
+}
+
 // Which runs of n <= kSegment cells differ from the cells drawn last, as
 // the low bits of a word; and the largest cell kept in `largest`. Each 64
 // cells give a bit per 8 by one compare; the bit pairs of eight such
@@ -772,6 +815,15 @@ bool shufflesAvailable() {
 #endif
 }
 
+bool avx2Available() {
+#if TUMBITS_CA_VECTOR
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+#else
+  return false;
+#endif
+}
+
 bool wideAvailable() {
 #if TUMBITS_CA_VECTOR
   static const bool available =
@@ -792,6 +844,9 @@ bool wideAvailable() {
 RegionDrawer regionDrawer(CaDrawing drawing) {
 #if TUMBITS_CA_VECTOR
   if (drawing == CaDrawing::Widest && wideAvailable()) return drawRegionWide;
+  if ((drawing == CaDrawing::Widest || drawing == CaDrawing::Permute) && avx2Available()) {
+    return drawRegionPermuted;
+  }
   if (drawing != CaDrawing::Plain && shufflesAvailable()) return drawRegionShuffled;
 #endif
   (void)drawing;
@@ -927,6 +982,8 @@ bool caDrawingAvailable(CaDrawing drawing) {
       return true;
     case CaDrawing::Shuffle:
       return shufflesAvailable();
+    case CaDrawing::Permute:
+      return avx2Available();
   }
   return false;
 }

@@ -146,9 +146,10 @@ struct CaShownPicture {
 };
 
 // How the cells go through the colour table: with the widest vectors the
-// processor has (AVX-512, else SSSE3 byte shuffles), with byte shuffles, or
-// one lookup a pixel.
-enum class CaDrawing : uint8_t { Widest, Shuffle, Plain };
+// processor has (AVX-512, else AVX2 permutes, else SSSE3 byte shuffles),
+// with byte shuffles, one lookup a pixel, or with AVX2 permutes (and byte
+// shuffles where the cells need more of the table).
+enum class CaDrawing : uint8_t { Widest, Shuffle, Plain, Permute };
 
 // How the rows of a generation are computed: with the widest vectors the
 // processor has (AVX-512, else AVX2, else what every x86-64 has), with

@@ -52,7 +52,8 @@ bool prepare(Model& m, uint16_t seed) {
 // generations is drawn afresh over whatever the trails left: after every
 // cycle the whole surface and the cells agree.
 TEST(CaBesideTumbits, TrailsOverThePictureLeaveWhatAFreshDrawingWould) {
-  for (const CaDrawing drawing : {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Plain}) {
+  for (const CaDrawing drawing :
+       {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Permute, CaDrawing::Plain}) {
     if (!caDrawingAvailable(drawing)) continue;
     int worlds = 0;
     long generations = 0;

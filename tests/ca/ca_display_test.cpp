@@ -202,7 +202,8 @@ TEST(Show, EveryDrawingMatchesALookupPerPixel) {
   struct Grid {
     int w, h;
   };
-  for (const CaDrawing drawing : {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Plain}) {
+  for (const CaDrawing drawing :
+       {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Permute, CaDrawing::Plain}) {
     if (!caDrawingAvailable(drawing)) continue;
     for (const Grid g :
          {Grid{240, 240}, Grid{20, 16}, Grid{100, 36}, Grid{64, 64}, Grid{1200, 16}}) {
@@ -284,7 +285,8 @@ TEST(Show, EveryGenerationTheStepDrawsMatchesALookupPerPixel) {
 // table (Life's, Zhabotinsky's, Faders', Rug's): each largest value, drawn
 // afresh and then with some cells changed, in whole rows and ragged ones.
 TEST(Show, CellsOfEveryRangeMatchALookupPerPixel) {
-  for (const CaDrawing drawing : {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Plain}) {
+  for (const CaDrawing drawing :
+       {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Permute, CaDrawing::Plain}) {
     if (!caDrawingAvailable(drawing)) continue;
     for (const int largest : {15, 31, 63, 127, 255}) {
       for (const int w : {240, 72}) {
@@ -314,7 +316,8 @@ TEST(Show, CellsOfEveryRangeMatchALookupPerPixel) {
 // (changed runs are found several at a time, so a change in one place of
 // the group must not hide or be hidden by the runs beside it).
 TEST(Show, ASingleChangedCellAnywhereIsDrawn) {
-  for (const CaDrawing drawing : {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Plain}) {
+  for (const CaDrawing drawing :
+       {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Permute, CaDrawing::Plain}) {
     if (!caDrawingAvailable(drawing)) continue;
     for (const int w : {240, 100}) {
       SCOPED_TRACE(::testing::Message() << "drawing " << int(drawing) << " width " << w);
@@ -348,7 +351,8 @@ TEST(Show, ASingleChangedCellAnywhereIsDrawn) {
 // come back to it, and change while in it, on grids of whole rows and of a
 // ragged row end.
 TEST(Show, CellsLeavingAndReenteringTheSmallestRangeAreDrawn) {
-  for (const CaDrawing drawing : {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Plain}) {
+  for (const CaDrawing drawing :
+       {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Permute, CaDrawing::Plain}) {
     if (!caDrawingAvailable(drawing)) continue;
     for (const int w : {240, 64, 72}) {
       SCOPED_TRACE(::testing::Message() << "drawing " << int(drawing) << " width " << w);
@@ -409,7 +413,8 @@ TEST(Show, TrailsDrawnOverThePictureAreCoveredByTheNextDrawing) {
   struct Grid {
     int w, h;
   };
-  for (const CaDrawing drawing : {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Plain}) {
+  for (const CaDrawing drawing :
+       {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Permute, CaDrawing::Plain}) {
     if (!caDrawingAvailable(drawing)) continue;
     for (const Grid g : {Grid{240, 240}, Grid{20, 16}, Grid{100, 36}, Grid{72, 236}, Grid{64, 64},
                          Grid{1200, 16}}) {
