@@ -329,6 +329,50 @@ __attribute__((target("avx2"), always_inline)) inline bool drawTinyRun(__m256i f
   return true;
 }
 
+// changedRunsNarrow with AVX2: 32 cells a step, a bit for each 8 by one
+// compare, the bit pairs of up to 32 runs made the runs' bits at once.
+__attribute__((target("avx2"), always_inline)) inline uint64_t changedRunsAvx2(const uint8_t* cells,
+                                                                               const uint8_t* known,
+                                                                               int n) {
+  const int full = n / kRun;
+  uint64_t bits = 0;
+  for (int first = 0; first < full; first += 32) {
+    const int end = std::min(full, first + 32);
+    uint64_t equal = 0;
+    int i = first;
+    for (; i + 2 <= end; i += 2) {
+      const size_t at = static_cast<size_t>(i) * kRun;
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + at));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(known + at));
+      const unsigned m =
+          static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(a, b))));
+      equal |= uint64_t{m} << (2 * (i - first));
+    }
+    if (i < end) {
+      const size_t at = static_cast<size_t>(i) * kRun;
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(known + at));
+      const unsigned m =
+          static_cast<unsigned>(_mm_movemask_pd(_mm_castsi128_pd(_mm_cmpeq_epi64(a, b))));
+      equal |= uint64_t{m} << (2 * (i - first));
+    }
+    // A run is as it was when both its bits are set; its bit 2k goes to k.
+    uint64_t x = ~(equal & (equal >> 1)) & 0x5555555555555555u;
+    x = (x | x >> 1) & 0x3333333333333333u;
+    x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Fu;
+    x = (x | x >> 4) & 0x00FF00FF00FF00FFu;
+    x = (x | x >> 8) & 0x0000FFFF0000FFFFu;
+    x = (x | x >> 16) & 0x00000000FFFFFFFFu;
+    const int count = end - first;
+    bits |= (count == 32 ? x : x & ((uint64_t{1} << count) - 1)) << first;
+  }
+  if (full * kRun < n) {
+    const size_t rest = static_cast<size_t>(n - full * kRun);
+    bits |= uint64_t{std::memcmp(cells + full * kRun, known + full * kRun, rest) != 0} << full;
+  }
+  return bits;
+}
+
 // drawRegionShuffled where the processor has AVX2: runs of cells below 8
 // (Life's, Brain's, Vote's) by drawTinyRun, four shuffles fewer than the
 // byte planes' twelve.
@@ -340,8 +384,11 @@ __attribute__((target("avx2"))) bool drawRegionPermuted(const CellRegion& g) {
     uint8_t* known = g.knownRow(r);
     uint32_t* line = g.line(r);
     for (int x0 = 0; x0 < g.w; x0 += kSegment) {
-      for (uint64_t rest = g.narrowRuns(r, x0, std::min(kSegment, g.w - x0)); rest != 0;
-           rest &= rest - 1) {
+      const int n = std::min(kSegment, g.w - x0);
+      const uint64_t runs =
+          g.reuse ? changedRunsAvx2(row + x0, known + x0, n) | g.overdrawnRuns(r, x0, n)
+                  : g.narrowRuns(r, x0, n);
+      for (uint64_t rest = runs; rest != 0; rest &= rest - 1) {
         const int x = x0 + __builtin_ctzll(rest) * kRun;
         const int k = std::min(kRun, g.w - x);
         noteDrawn(known + x, row + x, k);
