@@ -26,8 +26,8 @@ constexpr int kRankIds[3] = {605, 609, 601};
 const char* const kRoleTitles[3] = {"Mother Tumbit", "Father Tumbit", "Child Tumbit"};
 const char* const kStripLabels[3] = {"Mother", "Father", "Child"};
 const char* const kRoleTips[3] = {
-    "The mother: the Tumbit selected when the viewer opened. Colony and Rank step through the "
-    "members",
+    ("The mother: the Tumbit selected when the viewer opened. Colony and Rank step through the "
+     "members"),
     "The father: crossed with the mother by Crossover", "The child: the Tumbit DO IT breeds into"};
 
 int placeOf(const Colony& c, uint8_t slot) {
