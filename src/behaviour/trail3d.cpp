@@ -1,6 +1,7 @@
 #include "behaviour/trail3d.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "behaviour/depth_index.h"
@@ -174,6 +175,79 @@ void linePixel3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t, bool& 
   linePoint3d(m, x, y, z, colour, t, firstPixel, ownColoursOf(m, t));
 }
 
+namespace {
+
+// Whether 3D points go into the depth lists. On a permanent trail they are
+// only drawn, each over what the pixel showed.
+bool keepsDepth(const Model& m) {
+  const Trail3dState& s = m.behaviour.trail3d;
+  return m.world.trailLimited3d && s.pool && s.depthIndex;
+}
+
+// A wide line's width with no depth kept: the run's points written in their
+// order (where two wrap onto one pixel the later wins), the edges in the
+// background colour; in stereo each point as the left eye and then the
+// right eye sees it, in the eye's colour.
+template <bool kStereo>
+void drawWidthRun(Model& m, const WidthRun& r, int z) {
+  const World& w = m.world;
+  WorldSurface& s = m.behaviour.surface;
+  const int width = w.worldWidth;
+  const int height = w.worldHeight;
+  const int inner = std::clamp(r.inner, 0, kMaxWidthInner);
+  const int extent = r.alongY ? height : width;
+  const int fixed = r.alongY ? wrapOnce(r.x, width) : wrapOnce(r.y, height);
+  const int along = r.alongY ? r.y : r.x;
+  const Colour background = w.backgroundColour;
+  const bool mirror = windowShowsPixels(m);
+  const bool direct = s.width == width && s.height == height && !mirror;
+  if (!kStereo && direct &&
+      static_cast<unsigned>(fixed) < static_cast<unsigned>(r.alongY ? width : height) &&
+      along - inner - 1 >= 0 && along + inner + 1 < extent) {
+    // Nothing wraps and every point is on the surface: one row or column.
+    const ptrdiff_t step = r.alongY ? width : 1;
+    Colour* const centre =
+        s.pixels.data() + (r.alongY ? static_cast<size_t>(along) * width + fixed
+                                    : static_cast<size_t>(fixed) * width + along);
+    centre[(-inner - 1) * step] = background;
+    for (int o = -inner; o < 0; ++o) centre[o * step] = r.colour;
+    for (int o = 1; o <= inner; ++o) centre[o * step] = r.colour;
+    centre[(inner + 1) * step] = background;
+    s.writes += static_cast<uint64_t>(2 * inner + 2);
+    return;
+  }
+  Eye pair[2];
+  eyes(w, pair);
+  int shifted[2] = {0, 0};
+  if (kStereo && r.alongY) {
+    for (int e = 0; e < 2; ++e) shifted[e] = stereoShift(w, fixed, z, pair[e].x);
+  }
+  auto put = [&](int x, int y, Colour c) {
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(width) ||
+        static_cast<unsigned>(y) >= static_cast<unsigned>(height)) {
+      return;
+    }
+    writePixel(m, x, y, c);
+  };
+  for (int o = -inner - 1; o <= inner + 1; ++o) {
+    if (o == 0) continue;
+    const int v = wrapOnce(along + o, extent);
+    const int x = r.alongY ? fixed : v;
+    const int y = r.alongY ? v : fixed;
+    const bool edge = o == -inner - 1 || o == inner + 1;
+    if (!kStereo) {
+      put(x, y, edge ? background : r.colour);
+      continue;
+    }
+    for (int e = 0; e < 2; ++e) {
+      put(r.alongY ? shifted[e] : stereoShift(w, x, z, pair[e].x), y,
+          edge ? background : pair[e].colour);
+    }
+  }
+}
+
+}  // namespace
+
 void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenAxis axis) {
   if (t.colourClass == kWallClass) return;
   const World& w = m.world;
@@ -197,6 +271,14 @@ void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenA
       return;
   }
   const WidthRun run{x, y, axis == ScreenAxis::Y, inner, colour, t.penColour};
+  if (!keepsDepth(m)) {
+    if (m.world.stereoView) {
+      drawWidthRun<true>(m, run, wz);
+    } else {
+      drawWidthRun<false>(m, run, wz);
+    }
+    return;
+  }
   if (m.world.stereoView) {
     insertStereoWidthRun(m, run, wz);
   } else {

@@ -1,10 +1,11 @@
 // A 3D node square and line read the colony's own colours once, score them
 // in place and insert straight into the pool. Here each is held against the
 // rule spelled out point by point with the plain public steps - the surface
-// read, the wall left alone, eatQuietly or eat, lookupPoint3d, plotPoint3d
-// and lineExtras - on twin models of rolled 3D worlds whose pools have
-// filled: after every cycle's squares and lines the whole models must agree,
-// pool and depth index included.
+// read, the wall left alone, eatQuietly or eat, lookupPoint3d, plotPoint3d,
+// plotThickPoint3d and plotEdgePoint3d - on twin models of rolled 3D worlds
+// whose pools have filled, and of the same worlds with permanent trails:
+// after every cycle's squares and lines the whole models must agree, pool
+// and depth index included.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,30 @@ Colour mixed(const Tumbit& t, uint8_t ate, Colour plain) {
   return ate == 1 ? t.mixColourA : ate == 2 ? t.mixColourB : plain;
 }
 
+// The width of a wide line at one of its points, offset by offset along the
+// screen axis across the line: `inner` thickness points each way in the
+// line's colour and an edge point beyond them at each side, every coordinate
+// wrapped once, nothing at a depth outside the world. Edged thin lines have
+// no thickness points, thick ones one each way, depth-scaled ones 7 at the
+// front of the world down to 0 at the back.
+void plainWidth(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenAxis across) {
+  const World& w = m.world;
+  if (t.colourClass == kClassWall) return;
+  z = wrapOnce(z, w.worldDepth);
+  if (z < 0 || z >= w.worldDepth) return;
+  const int inner = t.trailLines == 2 ? 0 : t.trailLines == 3 ? 1 : 7 - z * 8 / w.worldDepth;
+  for (int o = -inner - 1; o <= inner + 1; ++o) {
+    if (o == 0) continue;
+    const int px = wrapOnce(across == ScreenAxis::X ? x + o : x, w.worldWidth);
+    const int py = wrapOnce(across == ScreenAxis::Y ? y + o : y, w.worldHeight);
+    if (o == -inner - 1 || o == inner + 1) {
+      plotEdgePoint3d(m, px, py, z);
+    } else {
+      plotThickPoint3d(m, px, py, z, colour, t.penColour);
+    }
+  }
+}
+
 // drawLine3d point by point: the start drawn but not eaten, every later
 // point sensed at its exact place and eaten, a wall stopping the rest, the
 // width added across the line on the screen.
@@ -92,17 +117,18 @@ void plainLine(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
       a, b,
       [&](int x, int y, int z) {
         point(x, y, z);
-        if (wide && major != LineAxis::Z) lineExtras(m, x, y, z, colour, t, across);
+        if (wide && major != LineAxis::Z) plainWidth(m, x, y, z, colour, t, across);
       },
       [&](int x, int y, int z) {
-        if (wide) lineExtras(m, x, y, z, colour, t, across);
+        if (wide) plainWidth(m, x, y, z, colour, t, across);
       });
 }
 
 // A rolled world made 3D with a short limited pool, so that it fills and
-// frees points within the run; by the seed walled and in stereo, every Tumbit
-// given a node square and a line kind.
-std::unique_ptr<Model> rolled3d(uint16_t seed) {
+// frees points within the run (or with a permanent trail, whose points are
+// only drawn); by the seed walled and in stereo, every Tumbit given a node
+// square and a line kind.
+std::unique_ptr<Model> rolled3d(uint16_t seed, bool limited = true) {
   auto m = testing::startedModel(seed, kSmallScreen);
   rollWorld(*m, kRandomizeEverything, seed);
   World& w = m->world;
@@ -110,8 +136,9 @@ std::unique_ptr<Model> rolled3d(uint16_t seed) {
     w.threeD = 1;
     rebuildWorldBuffers(*m);
   }
-  w.trailLimited3d = 1;
-  w.trailLength3d = static_cast<uint16_t>(1500 + 500 * (seed % 4));
+  w.trailLimited3d = limited ? 1 : 0;
+  w.trailLength3d =
+      limited ? static_cast<uint16_t>(1500 + 500 * (seed % 4)) : uint16_t{kPermanentTrail3d};
   w.stereoView = static_cast<uint8_t>(seed % 3 == 0);
   if (seed % 2 == 1) {
     w.wrapped = 0;
@@ -126,13 +153,17 @@ std::unique_ptr<Model> rolled3d(uint16_t seed) {
   return m;
 }
 
-TEST(Trail3dPath, SquaresAndLinesAgreeWithThePlainStepsOnRolledWorlds) {
+// Runs the cycles of rolled 3D worlds 401..412 on twin models; after each,
+// every Tumbit draws its square and line on one model the usual way and on
+// the other by the plain steps, and the models must agree.
+void expectSquaresAndLinesAgree(bool limited) {
   int squares = 0;
   int lines = 0;
+  int wideLines = 0;
   int stereoWorlds = 0;
   for (uint16_t seed = 401; seed <= 412; ++seed) {
-    auto fast = rolled3d(seed);
-    auto plain = rolled3d(seed);
+    auto fast = rolled3d(seed, limited);
+    auto plain = rolled3d(seed, limited);
     ASSERT_TRUE(fast->world.threeD);
     ASSERT_EQ(hashModel(*fast), hashModel(*plain)) << "seed " << seed;
     stereoWorlds += fast->world.stereoView;
@@ -156,6 +187,7 @@ TEST(Trail3dPath, SquaresAndLinesAgreeWithThePlainStepsOnRolledWorlds) {
           drawLine3d(*fast, a, b, colour, f);
           plainLine(*plain, a, b, colour, p);
           ++lines;
+          wideLines += f.trailLines >= 2;
         }
       }
       const ModelHash x = hashModel(*fast);
@@ -163,11 +195,22 @@ TEST(Trail3dPath, SquaresAndLinesAgreeWithThePlainStepsOnRolledWorlds) {
       ASSERT_EQ(x, y) << "seed " << seed << " cycle " << cycle << ":\n fast  " << describe(x)
                       << "\n plain " << describe(y);
     }
-    EXPECT_TRUE(fast->world.trailPoolFull) << "seed " << seed << ": the pool must have filled";
+    if (limited) {
+      EXPECT_TRUE(fast->world.trailPoolFull) << "seed " << seed << ": the pool must have filled";
+    }
   }
   EXPECT_GT(squares, 5000);
   EXPECT_GT(lines, 2000);
+  EXPECT_GT(wideLines, 1000);
   EXPECT_GT(stereoWorlds, 0);
+}
+
+TEST(Trail3dPath, SquaresAndLinesAgreeWithThePlainStepsOnRolledWorlds) {
+  expectSquaresAndLinesAgree(true);
+}
+
+TEST(Trail3dPath, PermanentTrailsDrawTheSameAsThePlainSteps) {
+  expectSquaresAndLinesAgree(false);
 }
 
 }  // namespace
