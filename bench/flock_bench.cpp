@@ -46,11 +46,24 @@ void BM_CycleMixedTypes(benchmark::State& state) {
 }
 BENCHMARK(BM_CycleMixedTypes);
 
+// The argument: 0 the widest lanes the processor has, 4, 8 or 16 lanes
+// (skipped where the processor lacks them).
 void BM_NeighbourGeometry27(benchmark::State& state) {
+  using tumbits::GeometryLanes;
+  const int64_t lanes = state.range(0);
+  if ((lanes == 8 && !tumbits::eightLaneGeometryAvailable()) ||
+      (lanes == 16 && !tumbits::sixteenLaneGeometryAvailable())) {
+    state.SkipWithError("not on this processor");
+    return;
+  }
+  const GeometryLanes which = lanes == 4    ? GeometryLanes::Four
+                              : lanes == 8  ? GeometryLanes::Eight
+                              : lanes == 16 ? GeometryLanes::Sixteen
+                                            : GeometryLanes::Widest;
   auto m = flock(false);
-  for (auto _ : state) tumbits::computeNeighbourGeometry(*m);
+  for (auto _ : state) tumbits::computeNeighbourGeometry(*m, which);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_NeighbourGeometry27);
+BENCHMARK(BM_NeighbourGeometry27)->Arg(0)->Arg(4)->Arg(8)->Arg(16);
 
 }  // namespace

@@ -55,7 +55,11 @@ void computeNeighbourGeometry(Model& m, GeometryLanes lanes) {
   }
 
   NeighbourRowsOutput out;
-  if (lanes == GeometryLanes::Widest && eightLaneRowsAvailable()) {
+  const bool sixteen = sixteenLaneRowsAvailable();
+  const bool eight = eightLaneRowsAvailable();
+  if ((lanes == GeometryLanes::Widest || lanes == GeometryLanes::Sixteen) && sixteen) {
+    neighbourRowsSixteenLanes(in, out);
+  } else if ((lanes == GeometryLanes::Widest || lanes == GeometryLanes::Eight) && eight) {
     neighbourRowsEightLanes(in, out);
   } else {
     neighbourRowsFourLanes(in, out);
@@ -76,6 +80,10 @@ void computeNeighbourGeometry(Model& m, GeometryLanes lanes) {
 
 bool eightLaneGeometryAvailable() {
   return eightLaneRowsAvailable();
+}
+
+bool sixteenLaneGeometryAvailable() {
+  return sixteenLaneRowsAvailable();
 }
 
 }  // namespace tumbits

@@ -26,10 +26,12 @@ inline constexpr float kNobodyDistance = 1000000.0f;
 void computeNeighbourGeometry(Model& m);
 
 // The pair arithmetic exists four lanes wide and, where the processor has
-// AVX2, eight lanes wide; both give the same bits. Widest takes the wider
-// one available; tests hold the two against each other.
-enum class GeometryLanes : uint8_t { Widest, Four };
+// AVX2 or AVX-512, eight or sixteen lanes wide; all give the same bits.
+// Widest takes the widest one available; tests hold them against each other
+// (Eight and Sixteen only where available).
+enum class GeometryLanes : uint8_t { Widest, Four, Eight, Sixteen };
 void computeNeighbourGeometry(Model& m, GeometryLanes lanes);
 bool eightLaneGeometryAvailable();
+bool sixteenLaneGeometryAvailable();
 
 }  // namespace tumbits

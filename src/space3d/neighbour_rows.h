@@ -3,10 +3,11 @@
 // squared distance, distance and direction, and for each boid-like Tumbit
 // its nearest visible neighbours and the sums of its crowd's pull.
 //
-// It is compiled twice, four lanes to an instruction (SSE2, any x86-64) and
-// eight (AVX2), from the same source (neighbour_rows_impl.h). Each lane is
-// an ordinary IEEE operation and every sum keeps its order, so both give
-// the same bits; the eight-lane one is taken where the processor has it.
+// It is compiled three times, four lanes to an instruction (SSE2, any
+// x86-64), eight (AVX2) and sixteen (AVX-512), from the same source
+// (neighbour_rows_impl.h). Each lane is an ordinary IEEE operation and every
+// sum keeps its order, so all give the same bits; the widest the processor
+// has is taken.
 // The wide copy is compiled with other instruction-set flags than the rest
 // of the program, so it touches nothing but these arrays: no inline
 // function shared with other files, whose one linked copy could then be
@@ -57,5 +58,8 @@ void neighbourRowsFourLanes(const NeighbourRowsInput& in, NeighbourRowsOutput& o
 // Only where the processor has AVX2 (eightLaneRowsAvailable).
 void neighbourRowsEightLanes(const NeighbourRowsInput& in, NeighbourRowsOutput& out);
 bool eightLaneRowsAvailable();
+// Only where the processor has AVX-512 (sixteenLaneRowsAvailable).
+void neighbourRowsSixteenLanes(const NeighbourRowsInput& in, NeighbourRowsOutput& out);
+bool sixteenLaneRowsAvailable();
 
 }  // namespace tumbits

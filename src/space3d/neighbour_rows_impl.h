@@ -1,6 +1,7 @@
-// The body of neighbourRowsFourLanes and neighbourRowsEightLanes (see
-// neighbour_rows.h). The including file defines TUMBITS_ROW_LANES (4 or 8)
-// and the name of the entry point, TUMBITS_ROW_ENTRY. Everything here has
+// The body of neighbourRowsFourLanes, neighbourRowsEightLanes and
+// neighbourRowsSixteenLanes (see neighbour_rows.h). The including file
+// defines TUMBITS_ROW_LANES (4, 8 or 16) and the name of the entry point,
+// TUMBITS_ROW_ENTRY. Everything here has
 // internal linkage.
 //
 // Arithmetic note. The geometry is defined with Vector3 arithmetic, which
@@ -13,7 +14,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#if defined(__AVX2__) || defined(__SSE2__)
+#if defined(__AVX512F__) || defined(__AVX2__) || defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
@@ -28,7 +29,7 @@ namespace tumbits {
 namespace {
 
 constexpr int W = TUMBITS_ROW_LANES;
-static_assert(W == 4 || W == 8, "four or eight lanes");
+static_assert(W == 4 || W == 8 || W == 16, "four, eight or sixteen lanes");
 static_assert(kPaddedRow % W == 0, "rows are whole groups");
 
 typedef float FloatV __attribute__((vector_size(4 * W)));
@@ -67,7 +68,10 @@ template <typename V, typename S>
 }
 
 [[gnu::always_inline]] inline FloatV sqrtV(FloatV v) {
-#if TUMBITS_ROW_LANES == 8
+#if TUMBITS_ROW_LANES == 16
+  // The masked forms: GCC 12's plain ones read an undefined vector and warn.
+  return __builtin_bit_cast(FloatV, _mm512_maskz_sqrt_ps(0xFFFF, __builtin_bit_cast(__m512, v)));
+#elif TUMBITS_ROW_LANES == 8
   return __builtin_bit_cast(FloatV, _mm256_sqrt_ps(__builtin_bit_cast(__m256, v)));
 #elif defined(__SSE2__)
   return __builtin_bit_cast(FloatV, _mm_sqrt_ps(__builtin_bit_cast(__m128, v)));
@@ -79,7 +83,13 @@ template <typename V, typename S>
 
 // In place: without AVX a vector of this size is not returned in registers.
 [[gnu::always_inline]] inline void takeSquareRoot(DoubleV& v) {
-#if TUMBITS_ROW_LANES == 8
+#if TUMBITS_ROW_LANES == 16
+  __m512d half[2];
+  __builtin_memcpy(half, &v, sizeof v);
+  half[0] = _mm512_maskz_sqrt_pd(0xFF, half[0]);
+  half[1] = _mm512_maskz_sqrt_pd(0xFF, half[1]);
+  __builtin_memcpy(&v, half, sizeof v);
+#elif TUMBITS_ROW_LANES == 8
   __m256d half[2];
   __builtin_memcpy(half, &v, sizeof v);
   half[0] = _mm256_sqrt_pd(half[0]);
@@ -98,7 +108,11 @@ template <typename V, typename S>
 
 // One bit per lane where the mask is set.
 [[gnu::always_inline]] inline unsigned bitsOf(IntV mask) {
-#if TUMBITS_ROW_LANES == 8
+#if TUMBITS_ROW_LANES == 16
+  // A whole lane of -1 is below zero.
+  return static_cast<unsigned>(
+      _mm512_cmplt_epi32_mask(__builtin_bit_cast(__m512i, mask), _mm512_setzero_si512()));
+#elif TUMBITS_ROW_LANES == 8
   return static_cast<unsigned>(_mm256_movemask_ps(__builtin_bit_cast(__m256, mask)));
 #elif defined(__SSE2__)
   return static_cast<unsigned>(_mm_movemask_ps(__builtin_bit_cast(__m128, mask)));
@@ -114,7 +128,8 @@ template <typename V, typename S>
 // instructions more without a blend instruction. With one, the blend is
 // written out as well: the compiler would otherwise turn the intrinsic
 // into that "?:" and compare every mask with zero again (masks here are
-// always whole lanes of 0 or -1).
+// always whole lanes of 0 or -1). With AVX-512 the and-or below is one
+// ternary-logic instruction.
 [[gnu::always_inline]] inline IntV select(IntV mask, IntV a, IntV b) {
 #if TUMBITS_ROW_LANES == 8
   __m256 r;
@@ -171,7 +186,7 @@ template <bool kSmall, bool kThreeD>
   // itself gives.
   Relations r;
   if (kSmall) {
-#if TUMBITS_ROW_LANES == 8
+#if TUMBITS_ROW_LANES >= 8
     r.squared = __builtin_convertvector(dx * dx + dy * dy + dz * dz, FloatV);
 #elif defined(__SSE2__)
     // SSE2 has no 32-bit lane multiply, but the differences fit 16 bits,

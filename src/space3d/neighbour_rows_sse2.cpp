@@ -7,8 +7,16 @@
 namespace tumbits {
 
 bool eightLaneRowsAvailable() {
-#if defined(TUMBITS_EIGHT_LANE_ROWS) && (defined(__x86_64__) || defined(__i386__))
+#if defined(TUMBITS_WIDE_LANE_ROWS) && (defined(__x86_64__) || defined(__i386__))
   return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+bool sixteenLaneRowsAvailable() {
+#if defined(TUMBITS_WIDE_LANE_ROWS) && (defined(__x86_64__) || defined(__i386__))
+  return __builtin_cpu_supports("avx512f");
 #else
   return false;
 #endif

@@ -447,18 +447,13 @@ TEST_P(NeighbourGeometryRows, SearchFindsWhatTheOneByOneSearchFinds) {
   EXPECT_GT(seenSome, 0);
 }
 
-// Four and eight lanes give the same bits in every field the geometry
+// Every lane width gives the bits of four lanes in every field the geometry
 // writes, its untouched entries included.
-TEST_P(NeighbourGeometryRows, FourAndEightLanesAgree) {
-  if (!eightLaneGeometryAvailable()) GTEST_SKIP() << "no AVX2 on this processor";
-  auto four = world();
-  auto eight = world();
-  computeNeighbourGeometry(*four, GeometryLanes::Four);
-  computeNeighbourGeometry(*eight, GeometryLanes::Widest);
-  const int n = four->world.population;
+void expectSameAsFourLanes(Model& four, Model& wide) {
+  const int n = four.world.population;
   for (int p = 0; p < n; ++p) {
-    const Tumbit& a = four->atOrder(p);
-    const Tumbit& b = eight->atOrder(p);
+    const Tumbit& a = four.atOrder(p);
+    const Tumbit& b = wide.atOrder(p);
     SCOPED_TRACE(::testing::Message() << "position " << p);
     // A Tumbit that tracks no second neighbour may have none at all.
     auto position = [](const Tumbit* t) { return t != nullptr ? t->orderIndex : -1; };
@@ -479,16 +474,37 @@ TEST_P(NeighbourGeometryRows, FourAndEightLanesAgree) {
   }
 }
 
+TEST_P(NeighbourGeometryRows, FourAndEightLanesAgree) {
+  if (!eightLaneGeometryAvailable()) GTEST_SKIP() << "no AVX2 on this processor";
+  auto four = world();
+  auto eight = world();
+  computeNeighbourGeometry(*four, GeometryLanes::Four);
+  computeNeighbourGeometry(*eight, GeometryLanes::Eight);
+  expectSameAsFourLanes(*four, *eight);
+}
+
+TEST_P(NeighbourGeometryRows, FourAndSixteenLanesAgree) {
+  if (!sixteenLaneGeometryAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
+  auto four = world();
+  auto sixteen = world();
+  computeNeighbourGeometry(*four, GeometryLanes::Four);
+  computeNeighbourGeometry(*sixteen, GeometryLanes::Sixteen);
+  expectSameAsFourLanes(*four, *sixteen);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, NeighbourGeometryRows,
-    ::testing::Values(RowCase{"FullFlockWrapped", {9, 9, 9}, "B", 1, 0, 12},
-                      RowCase{"MixedWalled", {9, 9, 9}, "BBT", 0, 0, 40},
-                      RowCase{"ThreeDeepWrapped", {2, 1, 0}, "B", 1, 1, 6},
-                      RowCase{"MixedDeepWalled", {5, 4, 4}, "TBBB", 0, 1, 20},
-                      RowCase{"OneBoidAmongTurmites", {1, 2, 2}, "BTTTT", 1, 0, 8},
-                      // Whole lane groups of Turmites between groups of boids.
-                      RowCase{"TurmiteBlocks", {9, 9, 9}, "BBBBBBBBTTTTTTTT", 0, 0, 30},
-                      RowCase{"FarApart", {3, 3, 0}, "BT", 0, 0, 64000}),
+    ::testing::Values(
+        RowCase{"FullFlockWrapped", {9, 9, 9}, "B", 1, 0, 12},
+        RowCase{"MixedWalled", {9, 9, 9}, "BBT", 0, 0, 40},
+        RowCase{"ThreeDeepWrapped", {2, 1, 0}, "B", 1, 1, 6},
+        RowCase{"MixedDeepWalled", {5, 4, 4}, "TBBB", 0, 1, 20},
+        RowCase{"OneBoidAmongTurmites", {1, 2, 2}, "BTTTT", 1, 0, 8},
+        // Whole lane groups of Turmites between groups of boids.
+        RowCase{"TurmiteBlocks", {9, 9, 9}, "BBBBBBBBTTTTTTTT", 0, 0, 30},
+        RowCase{
+            "SixteenTurmitesAfterSixteenBoids", {9, 9, 9}, "BBBBBBBBBBBBBBBBTTTTTTTTTTT", 1, 1, 30},
+        RowCase{"FarApart", {3, 3, 0}, "BT", 0, 0, 64000}),
     [](const ::testing::TestParamInfo<RowCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
