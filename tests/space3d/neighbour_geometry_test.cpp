@@ -474,22 +474,25 @@ void expectSameAsFourLanes(Model& four, Model& wide) {
   }
 }
 
-TEST_P(NeighbourGeometryRows, FourAndEightLanesAgree) {
-  if (!eightLaneGeometryAvailable()) GTEST_SKIP() << "no AVX2 on this processor";
-  auto four = world();
-  auto eight = world();
-  computeNeighbourGeometry(*four, GeometryLanes::Four);
-  computeNeighbourGeometry(*eight, GeometryLanes::Eight);
-  expectSameAsFourLanes(*four, *eight);
-}
-
-TEST_P(NeighbourGeometryRows, FourAndSixteenLanesAgree) {
-  if (!sixteenLaneGeometryAvailable()) GTEST_SKIP() << "no AVX-512 on this processor";
-  auto four = world();
-  auto sixteen = world();
-  computeNeighbourGeometry(*four, GeometryLanes::Four);
-  computeNeighbourGeometry(*sixteen, GeometryLanes::Sixteen);
-  expectSameAsFourLanes(*four, *sixteen);
+TEST_P(NeighbourGeometryRows, WideLanesAgreeWithFour) {
+  const struct {
+    GeometryLanes lanes;
+    bool available;
+  } widths[] = {{GeometryLanes::Eight, eightLaneGeometryAvailable()},
+                {GeometryLanes::Sixteen, sixteenLaneGeometryAvailable()}};
+  int tried = 0;
+  for (const auto& width : widths) {
+    if (!width.available) continue;
+    SCOPED_TRACE(::testing::Message()
+                 << "lanes " << (width.lanes == GeometryLanes::Eight ? 8 : 16));
+    auto four = world();
+    auto wide = world();
+    computeNeighbourGeometry(*four, GeometryLanes::Four);
+    computeNeighbourGeometry(*wide, width.lanes);
+    expectSameAsFourLanes(*four, *wide);
+    ++tried;
+  }
+  if (tried == 0) GTEST_SKIP() << "neither AVX2 nor AVX-512 on this processor";
 }
 
 INSTANTIATE_TEST_SUITE_P(
