@@ -135,17 +135,26 @@ void drawNodeSquare3d(Model& m, Tumbit& t) {
 
 namespace {
 
+// The world's extents, read once for a line: the calls for its points could
+// otherwise be taken to change them.
+struct Extents {
+  explicit Extents(const World& w)
+      : width(w.worldWidth), height(w.worldHeight), depth(w.worldDepth) {}
+  int width;
+  int height;
+  int depth;
+};
+
 // A line point wrapped into the world, sensed at its exact place and eaten
 // (the line's first point is not eaten: it mixes with what T ate last): the
 // colour the point is drawn in. Shared by the point-by-point walk and the
 // pool run, which must treat every point alike.
-[[gnu::always_inline]] inline Colour sensedLinePen(Model& m, int& x, int& y, int& z, Colour colour,
-                                                   Tumbit& t, bool& firstPixel,
-                                                   const OwnColours& own) {
-  const World& w = m.world;
-  x = wrapOnce(x, w.worldWidth);
-  y = wrapOnce(y, w.worldHeight);
-  z = wrapOnce(z, w.worldDepth);
+[[gnu::always_inline]] inline Colour sensedLinePen(Model& m, const Extents& e, int& x, int& y,
+                                                   int& z, Colour colour, Tumbit& t,
+                                                   bool& firstPixel, const OwnColours& own) {
+  x = wrapOnce(x, e.width);
+  y = wrapOnce(y, e.height);
+  z = wrapOnce(z, e.depth);
   lookupPoint3d(m, x, y, z, t);
   if (firstPixel) {
     const Colour pen = mixedColour(t, t.lastAte, colour);
@@ -157,12 +166,14 @@ namespace {
   return mixedColour(t, t.ateTumbit, colour);
 }
 
-// linePixel3d with T's own colours taken once for the line.
-[[gnu::always_inline]] inline void linePoint3d(Model& m, int x, int y, int z, Colour colour,
-                                               Tumbit& t, bool& firstPixel, const OwnColours& own) {
+// linePixel3d with T's own colours and the world's extents taken once for
+// the line, and whether it is seen in stereo.
+[[gnu::always_inline]] inline void linePoint3d(Model& m, const Extents& e, bool stereo, int x,
+                                               int y, int z, Colour colour, Tumbit& t,
+                                               bool& firstPixel, const OwnColours& own) {
   if (t.colourClass == kWallClass) return;
-  const Colour pen = sensedLinePen(m, x, y, z, colour, t, firstPixel, own);
-  if (m.world.stereoView) {
+  const Colour pen = sensedLinePen(m, e, x, y, z, colour, t, firstPixel, own);
+  if (stereo) {
     plotPoint3d(m, x, y, z, pen, t);
   } else {
     insertPoint(m, x, y, z, pen, t);
@@ -172,7 +183,8 @@ namespace {
 }  // namespace
 
 void linePixel3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t, bool& firstPixel) {
-  linePoint3d(m, x, y, z, colour, t, firstPixel, ownColoursOf(m, t));
+  linePoint3d(m, Extents(m.world), m.world.stereoView != 0, x, y, z, colour, t, firstPixel,
+              ownColoursOf(m, t));
 }
 
 namespace {
@@ -248,15 +260,35 @@ void drawWidthRun(Model& m, const WidthRun& r, int z) {
 
 }  // namespace
 
-void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenAxis axis) {
+namespace {
+
+// What every width run of one line shares, read once for the line.
+struct LineWidth {
+  LineWidth(const Model& m, const Tumbit& t, ScreenAxis axis)
+      : depth(m.world.worldDepth),
+        lines(t.trailLines),
+        alongY(axis == ScreenAxis::Y),
+        stereo(m.world.stereoView != 0),
+        kept(keepsDepth(m)) {}
+  // Whether the line's kind has a width at all.
+  bool wide() const { return lines >= kEdgedThinLines && lines <= kDepthScaledLines; }
+
+  int depth;
+  uint8_t lines;
+  bool alongY;
+  bool stereo;
+  bool kept;
+};
+
+[[gnu::always_inline]] inline void widthAt(Model& m, const LineWidth& l, int x, int y, int z,
+                                           Colour colour, Tumbit& t) {
   if (t.colourClass == kWallClass) return;
-  const World& w = m.world;
-  const int wz = wrapOnce(z, w.worldDepth);
+  const int wz = wrapOnce(z, l.depth);
   // Every point at a depth outside the world would be refused.
-  if (wz < 0 || wz >= w.worldDepth) return;
+  if (wz < 0 || wz >= l.depth) return;
   // Every kind is an edge at each side of `inner` colour points each way.
   int inner;
-  switch (t.trailLines) {
+  switch (l.lines) {
     case kEdgedThinLines:
       inner = 0;
       break;
@@ -265,25 +297,32 @@ void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenA
       break;
     case kDepthScaledLines:
       // 15 pixels wide at the front of the world, 1 at the back.
-      inner = 7 - wz * 8 / w.worldDepth;
+      inner = 7 - wz * 8 / l.depth;
       break;
     default:
       return;
   }
-  const WidthRun run{x, y, axis == ScreenAxis::Y, inner, colour, t.penColour};
-  if (!keepsDepth(m)) {
-    if (m.world.stereoView) {
+  // The pen colour is read at every point: the stereo pair sets it.
+  const WidthRun run{x, y, l.alongY, inner, colour, t.penColour};
+  if (!l.kept) {
+    if (l.stereo) {
       drawWidthRun<true>(m, run, wz);
     } else {
       drawWidthRun<false>(m, run, wz);
     }
     return;
   }
-  if (m.world.stereoView) {
+  if (l.stereo) {
     insertStereoWidthRun(m, run, wz);
   } else {
     insertWidthRun(m, run, wz);
   }
+}
+
+}  // namespace
+
+void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenAxis axis) {
+  widthAt(m, LineWidth(m, t, axis), x, y, z, colour, t);
 }
 
 namespace {
@@ -302,14 +341,14 @@ struct LinePoints {
 class ThinLinePoints final : public PointSource {
  public:
   ThinLinePoints(Model& m, Tumbit& t, const LinePoints& line, Colour colour)
-      : m_(m), t_(t), line_(line), colour_(colour), own_(ownColoursOf(m, t)) {}
+      : m_(m), t_(t), line_(line), extents_(m.world), colour_(colour), own_(ownColoursOf(m, t)) {}
 
   bool point(int i, int& x, int& y, int& z, Colour& colour) override {
     if (t_.colourClass == kWallClass) return false;
     x = line_.x[i];
     y = line_.y[i];
     z = line_.z[i];
-    colour = sensedLinePen(m_, x, y, z, colour_, t_, first_, own_);
+    colour = sensedLinePen(m_, extents_, x, y, z, colour_, t_, first_, own_);
     return true;
   }
 
@@ -317,6 +356,7 @@ class ThinLinePoints final : public PointSource {
   Model& m_;
   Tumbit& t_;
   const LinePoints& line_;
+  Extents extents_;
   Colour colour_;
   OwnColours own_;
   bool first_ = true;
@@ -351,20 +391,21 @@ void drawLine3d(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
     return;
   }
   bool firstPixel = true;
-  const bool wide = t.trailLines >= kEdgedThinLines;
   const LineAxis major = majorAxis3d(a, b);
   // Width is added across the line on the screen: along y unless the line
   // runs mainly along y. A line mainly into depth widens only where x moves.
-  const ScreenAxis across = major == LineAxis::Y ? ScreenAxis::X : ScreenAxis::Y;
+  const LineWidth width(m, t, major == LineAxis::Y ? ScreenAxis::X : ScreenAxis::Y);
+  const bool wide = width.wide();
+  const Extents extents(m.world);
   const OwnColours own = ownColoursOf(m, t);
   walkLine3d(
       a, b,
-      [&](int x, int y, int z) {
-        linePoint3d(m, x, y, z, colour, t, firstPixel, own);
-        if (wide && major != LineAxis::Z) lineExtras(m, x, y, z, colour, t, across);
+      [&](int x, int y, int z) __attribute__((always_inline)) {
+        linePoint3d(m, extents, width.stereo, x, y, z, colour, t, firstPixel, own);
+        if (wide && major != LineAxis::Z) widthAt(m, width, x, y, z, colour, t);
       },
-      [&](int x, int y, int z) {
-        if (wide) lineExtras(m, x, y, z, colour, t, across);
+      [&](int x, int y, int z) __attribute__((always_inline)) {
+        if (wide) widthAt(m, width, x, y, z, colour, t);
       });
 }
 
