@@ -136,13 +136,22 @@ void drawNodeSquare3d(Model& m, Tumbit& t) {
 namespace {
 
 // The world's extents, read once for a line: the calls for its points could
-// otherwise be taken to change them.
+// otherwise be taken to change them. Every point of a line lies between its
+// ends on each axis, so a line with both ends inside the world has no point
+// to wrap.
 struct Extents {
   explicit Extents(const World& w)
       : width(w.worldWidth), height(w.worldHeight), depth(w.worldDepth) {}
+  Extents(const World& w, Point3 a, Point3 b) : Extents(w) { wraps = !inside(a) || !inside(b); }
+  bool inside(Point3 p) const {
+    return static_cast<unsigned>(p.x) < static_cast<unsigned>(width) &&
+           static_cast<unsigned>(p.y) < static_cast<unsigned>(height) &&
+           static_cast<unsigned>(p.z) < static_cast<unsigned>(depth);
+  }
   int width;
   int height;
   int depth;
+  bool wraps = true;
 };
 
 // A line point wrapped into the world, sensed at its exact place and eaten
@@ -152,9 +161,11 @@ struct Extents {
 [[gnu::always_inline]] inline Colour sensedLinePen(Model& m, const Extents& e, int& x, int& y,
                                                    int& z, Colour colour, Tumbit& t,
                                                    bool& firstPixel, const OwnColours& own) {
-  x = wrapOnce(x, e.width);
-  y = wrapOnce(y, e.height);
-  z = wrapOnce(z, e.depth);
+  if (e.wraps) {
+    x = wrapOnce(x, e.width);
+    y = wrapOnce(y, e.height);
+    z = wrapOnce(z, e.depth);
+  }
   lookupPoint3d(m, x, y, z, t);
   if (firstPixel) {
     const Colour pen = mixedColour(t, t.lastAte, colour);
@@ -264,8 +275,9 @@ namespace {
 
 // What every width run of one line shares, read once for the line.
 struct LineWidth {
-  LineWidth(const Model& m, const Tumbit& t, ScreenAxis axis)
+  LineWidth(const Model& m, const Tumbit& t, ScreenAxis axis, bool wraps)
       : depth(m.world.worldDepth),
+        wraps(wraps),
         lines(t.trailLines),
         alongY(axis == ScreenAxis::Y),
         stereo(m.world.stereoView != 0),
@@ -274,6 +286,8 @@ struct LineWidth {
   bool wide() const { return lines >= kEdgedThinLines && lines <= kDepthScaledLines; }
 
   int depth;
+  // Whether a point's depth may lie outside the world (see Extents).
+  bool wraps;
   uint8_t lines;
   bool alongY;
   bool stereo;
@@ -283,9 +297,9 @@ struct LineWidth {
 [[gnu::always_inline]] inline void widthAt(Model& m, const LineWidth& l, int x, int y, int z,
                                            Colour colour, Tumbit& t) {
   if (t.colourClass == kWallClass) return;
-  const int wz = wrapOnce(z, l.depth);
+  const int wz = l.wraps ? wrapOnce(z, l.depth) : z;
   // Every point at a depth outside the world would be refused.
-  if (wz < 0 || wz >= l.depth) return;
+  if (l.wraps && (wz < 0 || wz >= l.depth)) return;
   // Every kind is an edge at each side of `inner` colour points each way.
   int inner;
   switch (l.lines) {
@@ -322,7 +336,7 @@ struct LineWidth {
 }  // namespace
 
 void lineExtras(Model& m, int x, int y, int z, Colour colour, Tumbit& t, ScreenAxis axis) {
-  widthAt(m, LineWidth(m, t, axis), x, y, z, colour, t);
+  widthAt(m, LineWidth(m, t, axis, true), x, y, z, colour, t);
 }
 
 namespace {
@@ -340,8 +354,8 @@ struct LinePoints {
 // place and eaten just before it is inserted: linePoint3d point by point.
 class ThinLinePoints final : public PointSource {
  public:
-  ThinLinePoints(Model& m, Tumbit& t, const LinePoints& line, Colour colour)
-      : m_(m), t_(t), line_(line), extents_(m.world), colour_(colour), own_(ownColoursOf(m, t)) {}
+  ThinLinePoints(Model& m, Tumbit& t, const LinePoints& line, const Extents& extents, Colour colour)
+      : m_(m), t_(t), line_(line), extents_(extents), colour_(colour), own_(ownColoursOf(m, t)) {}
 
   bool point(int i, int& x, int& y, int& z, Colour& colour) override {
     if (t_.colourClass == kWallClass) return false;
@@ -378,7 +392,7 @@ bool drewThinLineAsRun(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
         ++line.count;
       },
       [](int, int, int) {});
-  ThinLinePoints points(m, t, line, colour);
+  ThinLinePoints points(m, t, line, Extents(m.world, a, b), colour);
   insertPointRun(m, t, line.count, points);
   return true;
 }
@@ -394,9 +408,9 @@ void drawLine3d(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
   const LineAxis major = majorAxis3d(a, b);
   // Width is added across the line on the screen: along y unless the line
   // runs mainly along y. A line mainly into depth widens only where x moves.
-  const LineWidth width(m, t, major == LineAxis::Y ? ScreenAxis::X : ScreenAxis::Y);
+  const Extents extents(m.world, a, b);
+  const LineWidth width(m, t, major == LineAxis::Y ? ScreenAxis::X : ScreenAxis::Y, extents.wraps);
   const bool wide = width.wide();
-  const Extents extents(m.world);
   const OwnColours own = ownColoursOf(m, t);
   walkLine3d(
       a, b,
