@@ -213,5 +213,51 @@ TEST(Trail3dPath, PermanentTrailsDrawTheSameAsThePlainSteps) {
   expectSquaresAndLinesAgree(false);
 }
 
+// Lines whose far end lies outside the world on one axis or more (a fast
+// Boid's move across the seam, before it wraps): every point past the edge
+// is wrapped back in, sensed and drawn there, the same as point by point.
+TEST(Trail3dPath, LinesLeavingTheWorldWrapEveryPointBackIn) {
+  for (const bool limited : {true, false}) {
+    for (uint16_t seed = 402; seed <= 406; seed += 2) {
+      SCOPED_TRACE(::testing::Message()
+                   << "seed " << seed << (limited ? " limited" : " permanent"));
+      auto fast = rolled3d(seed, limited);
+      auto plain = rolled3d(seed, limited);
+      for (Model* m : {fast.get(), plain.get()}) {
+        m->world.wrapped = 1;
+        m->world.depthWrapped = 1;
+      }
+      for (int cycle = 0; cycle < 20; ++cycle) {
+        runCycle(*fast);
+        runCycle(*plain);
+      }
+      const World& w = fast->world;
+      const int W = w.worldWidth, H = w.worldHeight, D = w.worldDepth;
+      // From near an edge to past it, on each axis and on all three at once.
+      const Point3 lines[][2] = {{{2, 40, 10}, {-6, 43, 12}}, {{W - 3, 50, 20}, {W + 5, 47, 18}},
+                                 {{60, 1, 15}, {62, -7, 16}}, {{70, H - 2, 15}, {66, H + 6, 14}},
+                                 {{80, 60, 2}, {81, 61, -7}}, {{90, 70, D - 2}, {92, 69, D + 6}},
+                                 {{1, 1, 1}, {-5, -6, -7}}};
+      int drawn = 0;
+      for (int i = 0; i < w.population; ++i) {
+        Tumbit& f = fast->atOrder(i);
+        Tumbit& p = plain->atOrder(i);
+        if (f.trailLines == 0 || f.colourClass == kClassWall) continue;
+        for (const auto& line : lines) {
+          const Colour colour = fast->behaviour.baseColors[f.penColour & (kBaseColours - 1)];
+          drawLine3d(*fast, line[0], line[1], colour, f);
+          plainLine(*plain, line[0], line[1], colour, p);
+          ++drawn;
+        }
+        const ModelHash x = hashModel(*fast);
+        const ModelHash y = hashModel(*plain);
+        ASSERT_EQ(x, y) << "Tumbit " << i << ":\n fast  " << describe(x) << "\n plain "
+                        << describe(y);
+      }
+      EXPECT_GT(drawn, 20);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tumbits
