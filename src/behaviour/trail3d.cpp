@@ -34,6 +34,44 @@ Colour penRgb(const Model& m, const Tumbit& t) {
   return m.behaviour.baseColors[t.penColour & (kBaseColours - 1)];
 }
 
+// Whether 3D points go into the depth lists. On a permanent trail they are
+// only drawn, each over what the pixel showed.
+bool keepsDepth(const Model& m) {
+  const Trail3dState& s = m.behaviour.trail3d;
+  return m.world.trailLimited3d && s.pool && s.depthIndex;
+}
+
+// insertPointRun where no depth is kept: each point the source gives, inside
+// the world, drawn in turn, with the source's own type known so that its
+// points are read in place.
+template <class Source>
+void drawPointRun(Model& m, int count, Source& source) {
+  const World& w = m.world;
+  WorldSurface& s = m.behaviour.surface;
+  const bool mirror = windowShowsPixels(m);
+  // A point is drawn where it is inside the world and on the surface; read
+  // once, as the source's eating could otherwise be taken to change them.
+  const unsigned width = static_cast<unsigned>(std::min<int>(w.worldWidth, s.width));
+  const unsigned height = static_cast<unsigned>(std::min<int>(w.worldHeight, s.height));
+  const unsigned depth = static_cast<unsigned>(w.worldDepth);
+  const size_t stride = static_cast<size_t>(s.width);
+  Colour* const pixels = s.pixels.data();
+  uint64_t writes = 0;
+  int x = 0, y = 0, z = 0;
+  Colour colour = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!source.point(i, x, y, z, colour)) continue;
+    if (static_cast<unsigned>(x) >= width || static_cast<unsigned>(y) >= height ||
+        static_cast<unsigned>(z) >= depth) {
+      continue;
+    }
+    pixels[static_cast<size_t>(y) * stride + static_cast<unsigned>(x)] = colour;
+    ++writes;
+    if (mirror) mirrorPixel(m, x, y, colour);
+  }
+  s.writes += writes;
+}
+
 }  // namespace
 
 namespace {
@@ -122,7 +160,11 @@ void drawNodeSquare3d(Model& m, Tumbit& t) {
   const Outline outline(m.world, t.olderPosition.x, t.olderPosition.y, t.trailNodes);
   NodeSquarePoints points(m, t, outline);
   if (!m.world.stereoView) {
-    insertPointRun(m, t, outline.count, points);
+    if (keepsDepth(m)) {
+      insertPointRun(m, t, outline.count, points);
+    } else {
+      drawPointRun(m, outline.count, points);
+    }
     return;
   }
   // Each point drawn as the two eyes see it.
@@ -199,13 +241,6 @@ void linePixel3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t, bool& 
 }
 
 namespace {
-
-// Whether 3D points go into the depth lists. On a permanent trail they are
-// only drawn, each over what the pixel showed.
-bool keepsDepth(const Model& m) {
-  const Trail3dState& s = m.behaviour.trail3d;
-  return m.world.trailLimited3d && s.pool && s.depthIndex;
-}
 
 // A wide line's width with no depth kept: the run's points written in their
 // order (where two wrap onto one pixel the later wins), the edges in the
@@ -393,7 +428,11 @@ bool drewThinLineAsRun(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
       },
       [](int, int, int) {});
   ThinLinePoints points(m, t, line, Extents(m.world, a, b), colour);
-  insertPointRun(m, t, line.count, points);
+  if (keepsDepth(m)) {
+    insertPointRun(m, t, line.count, points);
+  } else {
+    drawPointRun(m, line.count, points);
+  }
   return true;
 }
 
