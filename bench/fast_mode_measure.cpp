@@ -12,7 +12,8 @@
 // hides the status bar, for seeing what they cost. "frametime" adds what a
 // frame costs the loop that runs the cycles: the picture's rebuild (the
 // frame tick) and the repaint with its flush to the display (the widgets'
-// update requests), in milliseconds a frame. "paired" measures the share of
+// update requests), in milliseconds a frame, with the Fast batches a frame
+// and the share of the time they had. "paired" measures the share of
 // the headless rate in one process, against a machine whose speed drifts
 // from second to second: half-second turns of the window's Fast speed and
 // of a twin of the start world stepped headless (as tumbits-batch steps it),
@@ -146,18 +147,24 @@ int main(int argc, char** argv) {
     constexpr int kTurnMs = 500;
     const int turns = std::max(1, static_cast<int>(seconds * 1000 / kTurnMs / 2));
     int left = turns;
-    qint64 windowNs = 0, twinNs = 0;
-    uint64_t windowCycles = 0, twinCycles = 0;
+    qint64 windowNs = 0, twinNs = 0, batchNs = 0;
+    uint64_t windowCycles = 0, twinCycles = 0, batches = 0, ticks = 0;
     int windowFrames = 0;
     std::function<void()> turn = [&] {
       const uint64_t c0 = window.run().cyclesRun();
       const int f0 = window.view().canvas()->framesPainted();
+      const uint64_t b0 = window.run().batchesRun();
+      const uint64_t t0 = window.run().framesPresented();
+      const int64_t n0 = window.run().batchNanoseconds();
       auto clock = std::make_shared<QElapsedTimer>();
       clock->start();
-      QTimer::singleShot(kTurnMs, [&, c0, f0, clock] {
+      QTimer::singleShot(kTurnMs, [&, c0, f0, b0, t0, n0, clock] {
         windowNs += clock->nsecsElapsed();
         windowCycles += window.run().cyclesRun() - c0;
         windowFrames += window.view().canvas()->framesPainted() - f0;
+        batches += window.run().batchesRun() - b0;
+        ticks += window.run().framesPresented() - t0;
+        batchNs += window.run().batchNanoseconds() - n0;
         window.run().stop();
         QElapsedTimer t;
         t.start();
@@ -173,6 +180,12 @@ int main(int argc, char** argv) {
               "turns=%d window_cycles_per_second=%.0f headless_cycles_per_second=%.0f "
               "share=%.1f%% frames_per_second=%.1f\n",
               turns, wcps, hcps, 100.0 * wcps / hcps, windowFrames / (windowNs / 1e9));
+          // The share is the time the batches had times their cycles' rate
+          // against the twin's: which of the two falls short.
+          std::printf("batches_per_frame=%.1f batch_time=%.1f%% batch_rate=%.1f%%\n",
+                      ticks > 0 ? static_cast<double>(batches) / ticks : 0.0,
+                      100.0 * batchNs / windowNs,
+                      batchNs > 0 ? 100.0 * (windowCycles / (batchNs / 1e9)) / hcps : 0.0);
           app.exit(0);
           return;
         }
@@ -194,11 +207,15 @@ int main(int argc, char** argv) {
   qint64 rebuild0 = 0;
   qint64 repaint0 = 0;
   uint64_t ticks0 = 0;
+  uint64_t batches0 = 0;
+  int64_t batchNs0 = 0;
   // Let the window settle for half a second, then count.
   QTimer::singleShot(500, [&] {
     rebuild0 = rebuildNs;
     repaint0 = app.repaintNs;
     ticks0 = window.run().framesPresented();
+    batches0 = window.run().batchesRun();
+    batchNs0 = window.run().batchNanoseconds();
     cycles0 = window.run().cyclesRun();
     generations0 = model->ca.automaton.generation;
     frames0 = window.view().canvas()->framesPainted();
@@ -216,9 +233,13 @@ int main(int argc, char** argv) {
       if (frameTime) {
         const double ticks = static_cast<double>(window.run().framesPresented() - ticks0);
         const double shown = window.view().canvas()->framesPainted() - frames0;
-        std::printf("rebuild_ms_per_tick=%.3f repaint_ms_per_frame=%.3f\n",
-                    ticks > 0 ? (rebuildNs - rebuild0) / 1e6 / ticks : 0.0,
-                    shown > 0 ? (app.repaintNs - repaint0) / 1e6 / shown : 0.0);
+        std::printf(
+            "rebuild_ms_per_tick=%.3f repaint_ms_per_frame=%.3f batches_per_tick=%.1f "
+            "batch_time=%.1f%%\n",
+            ticks > 0 ? (rebuildNs - rebuild0) / 1e6 / ticks : 0.0,
+            shown > 0 ? (app.repaintNs - repaint0) / 1e6 / shown : 0.0,
+            ticks > 0 ? (window.run().batchesRun() - batches0) / ticks : 0.0,
+            100.0 * (window.run().batchNanoseconds() - batchNs0) / 1e9 / s);
       }
       window.run().stop();
       app.exit(0);

@@ -15,7 +15,7 @@ RunControl::RunControl(Model& m, QObject* parent) : QObject(parent), m_(m) {
   connect(&slow_, &QTimer::timeout, this, &RunControl::slowTick);
   fast_.setInterval(0);
   connect(&fast_, &QTimer::timeout, this, &RunControl::fastBatch);
-  frame_.setInterval(kFramePeriodMs);
+  frame_.setSingleShot(true);
   frame_.setTimerType(Qt::PreciseTimer);
   connect(&frame_, &QTimer::timeout, this, &RunControl::frameTick);
   m_.world.timerMode = 0;
@@ -55,8 +55,9 @@ void RunControl::setMode(SpeedMode mode) {
 }
 
 void RunControl::start() {
-  sinceFrame_.start();
-  frame_.start();
+  clock_.start();
+  frameDueNs_ = 0;
+  scheduleFrame();
   if (mode_ == SpeedMode::Fast) fast_.start();
   if (mode_ == SpeedMode::Slow) slow_.start();
 }
@@ -91,14 +92,13 @@ void RunControl::fastBatch() {
     fast_.stop();
     return;
   }
-  // Work until shortly before the next frame is due, then give the event
-  // loop its turn: input, the frame and paint events are never held for
-  // more than a few milliseconds.
-  constexpr qint64 kBudgetNs = (kFramePeriodMs - 3) * 1000000LL;
-  constexpr qint64 kMaxBatchNs = 8 * 1000000LL;
-  QElapsedTimer batch;
-  batch.start();
-  qint64 before = 0;
+  // Work until the next frame is due and present it at once; a batch that
+  // has held the event loop for kMaxBatchNs gives it its turn first. Each
+  // turn of the event loop costs some microseconds (the display connection
+  // polled, the timers and posted events looked at), so there are few.
+  const qint64 start = clock_.nsecsElapsed();
+  qint64 before = start;
+  bool frameDue = false;
   if (holdWindow) holdWindow(true);
   for (;;) {
     uint64_t left = stepLimit_ - steps_;
@@ -118,20 +118,37 @@ void RunControl::fastBatch() {
     }
     steps_ += static_cast<uint64_t>(passes);
     passesThisFrame_ += passes;
-    const qint64 spent = batch.nsecsElapsed();
-    // Aim at about one clock look per 50 microseconds.
-    const qint64 perPass = (spent - before) / passes;
-    before = spent;
+    const qint64 now = clock_.nsecsElapsed();
+    // Aim at about one clock look per 50 microseconds: a frame is late by
+    // no more than that.
+    const qint64 perPass = (now - before) / passes;
+    before = now;
     if (perPass > 0) {
       passesPerCheck_ = static_cast<int>(std::clamp<qint64>(50000 / perPass, 1, 4096));
     }
-    if (spent >= kMaxBatchNs || sinceFrame_.nsecsElapsed() >= kBudgetNs) break;
+    frameDue = now >= frameDueNs_;
+    if (frameDue || now - start >= kMaxBatchNs) break;
   }
   if (holdWindow) holdWindow(false);
+  ++batches_;
+  batchNs_ += before - start;
+  if (frameDue) frameTick();
+}
+
+void RunControl::scheduleFrame() {
+  const qint64 now = clock_.nsecsElapsed();
+  frameDueNs_ += kFramePeriodNs;
+  // After a stall (a modal loop, a long load) the schedule starts afresh
+  // rather than presenting the missed frames back to back.
+  if (frameDueNs_ <= now) frameDueNs_ = now + kFramePeriodNs;
+  // In whole milliseconds, rounded down: in Fast the batch presents at the
+  // due time itself; otherwise a frame may come up to a millisecond early,
+  // and the schedule keeps the rate.
+  frame_.start(static_cast<int>((frameDueNs_ - now) / 1000000));
 }
 
 void RunControl::frameTick() {
-  sinceFrame_.restart();
+  scheduleFrame();
   passesThisFrame_ = 0;
   if (mode_ == SpeedMode::Fast && !fast_.isActive() && !paused()) fast_.start();
   if (presentFrame) presentFrame();

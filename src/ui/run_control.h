@@ -3,11 +3,11 @@
 //
 // Single Step: one step per key press. Slow: one step per tick of a 100 ms
 // timer. Fast: as many idle passes of the main loop as fit between two
-// frames, in short batches so that the event loop is never held for long;
-// the window picture is presented about 60 times a second whatever the
-// speed. No step runs while a modal window is open (the World dialog, the
-// About box, a file dialog, a message box): as in the old modal loops, a
-// modal window pauses the run. Modeless tool windows do not.
+// frames, in batches of a few milliseconds so that the event loop is never
+// held for long; the window picture is presented 60 times a second whatever
+// the speed, on a fixed schedule (a late frame does not move the next one). No step runs while a
+// modal window is open (the World dialog, the About box, a file dialog, a message box): as in the
+// old modal loops, a modal window pauses the run. Modeless tool windows do not.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -26,7 +26,10 @@ class RunControl : public QObject {
   Q_OBJECT
  public:
   static constexpr int kSlowPeriodMs = 100;
-  static constexpr int kFramePeriodMs = 16;
+  // 60 frames a second: what a display shows, no more.
+  static constexpr qint64 kFramePeriodNs = 1000000000LL / 60;
+  // The longest a Fast batch holds the event loop (input, timers, paints).
+  static constexpr qint64 kMaxBatchNs = 8000000LL;
 
   RunControl(Model& m, QObject* parent);
 
@@ -75,6 +78,10 @@ class RunControl : public QObject {
   uint64_t cyclesRun() const;
   uint64_t stepsRun() const { return steps_; }
   uint64_t framesPresented() const { return frames_; }
+  // Fast batches run, and the time spent in them (on the frame clock):
+  // what the event loop, the frames and the paints leave the cycles.
+  uint64_t batchesRun() const { return batches_; }
+  int64_t batchNanoseconds() const { return batchNs_; }
   bool slowTimerActive() const { return slow_.isActive(); }
   bool fastTimerActive() const { return fast_.isActive(); }
 
@@ -83,19 +90,25 @@ class RunControl : public QObject {
   void slowTick();
   void frameTick();
   void step();
+  // Sets the frame clock for the frame after now's.
+  void scheduleFrame();
 
   Model& m_;
   SpeedMode mode_ = SpeedMode::Fast;
   QTimer slow_;
   QTimer fast_;
+  // Single shot, set again at every frame for the next due time.
   QTimer frame_;
-  QElapsedTimer sinceFrame_;
+  QElapsedTimer clock_;
+  qint64 frameDueNs_ = 0;  // on clock_
   int modalDepth_ = 0;
   bool userPaused_ = false;
   int passesPerFrame_ = 0;
   int passesThisFrame_ = 0;
   uint64_t steps_ = 0;
   uint64_t frames_ = 0;
+  uint64_t batches_ = 0;
+  int64_t batchNs_ = 0;
   uint64_t stepLimit_ = UINT64_MAX;
   // Idle passes between two looks at the clock; grows while passes are cheap.
   int passesPerCheck_ = 16;
