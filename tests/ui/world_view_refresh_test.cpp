@@ -7,6 +7,7 @@
 // cycles, then the frame.
 
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,77 @@ TEST_F(RefreshTest, AScrolledViewAndACaWithTheTumbits) {
   if (m().world.caMode != kCaWithTumbits) w().dispatch(cmd::kTumbitsOn);
   ASSERT_EQ(m().world.caMode, kCaWithTumbits);
   runAndCompare("CA with the Tumbits", 20, 200);
+}
+
+// The canvas copies the picture's rows straight into a plain image device
+// and leaves every other device to QPainter. Either way a pixel shows the
+// picture's, at the painter's shift, inside the painted region only.
+TEST_F(RefreshTest, TheCanvasPaintsThePictureIntoEveryDeviceWhereAskedOnly) {
+  openWindow(4242);
+  w().show();
+  w().startRunning();
+  w().run().stop();
+  rollWorld(m(), cmd::kRandomizeEverything, 103);
+  w().view().paintView();
+  takeScreen();
+  for (int f = 0; f < 4; ++f) fastFrame(300);
+  WorldCanvas& canvas = *w().view().canvas();
+  const QImage& pic = picture();
+  ASSERT_EQ(canvas.size(), pic.size());
+  constexpr QRgb kUntouched = 0xFF123456u;
+  // A region of separate rectangles, one of them reaching past the canvas.
+  const QRegion asked = QRegion(3, 2, 70, 9) + QRegion(100, 40, 17, 33) +
+                        QRegion(pic.width() - 5, pic.height() - 6, 40, 40);
+  const QPoint shift(5, 7);
+  struct Case {
+    QImage::Format format;
+    bool wholeCanvas;
+  };
+  const Case cases[] = {{QImage::Format_RGB32, true},
+                        {QImage::Format_ARGB32_Premultiplied, true},
+                        {QImage::Format_ARGB32, false},
+                        {QImage::Format_ARGB32_Premultiplied, false},
+                        // Not a plain device: QPainter converts each pixel.
+                        {QImage::Format_RGB888, false}};
+  for (const Case& c : cases) {
+    QImage into(pic.width() + 12, pic.height() + 14, c.format);
+    into.fill(QColor::fromRgb(kUntouched));
+    const QRegion region = c.wholeCanvas ? QRegion(canvas.rect()) : asked;
+    canvas.render(&into, shift, region);
+    const QRegion shown = region & QRegion(canvas.rect());
+    // render() puts the region's top-left corner at the shift.
+    const QPoint origin = shift - shown.boundingRect().topLeft();
+    int wrong = 0, outside = 0;
+    for (int y = 0; y < into.height(); ++y) {
+      for (int x = 0; x < into.width(); ++x) {
+        const QPoint at = QPoint(x, y) - origin;
+        const QRgb got = into.pixel(x, y);
+        if (shown.contains(at)) {
+          wrong += got != (0xFF000000u | pic.pixel(at));
+        } else {
+          outside += got != kUntouched;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "format " << c.format << ": pixels unlike the picture";
+    EXPECT_EQ(outside, 0) << "format " << c.format << ": pixels painted outside the region";
+  }
+
+  // Through a scaled painter the copy is QPainter's: each pixel twice as wide.
+  QImage scaled(pic.width() * 2, pic.height() * 2, QImage::Format_ARGB32_Premultiplied);
+  scaled.fill(QColor::fromRgb(kUntouched));
+  {
+    QPainter p(&scaled);
+    p.scale(2, 2);
+    canvas.render(&p, QPoint(), QRegion(canvas.rect()));
+  }
+  int wrong = 0;
+  for (int y = 0; y < pic.height(); y += 7) {
+    for (int x = 0; x < pic.width(); x += 5) {
+      wrong += scaled.pixel(2 * x + 1, 2 * y + 1) != (0xFF000000u | pic.pixel(x, y));
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
