@@ -190,9 +190,11 @@ TEST_P(EveryOutput, InAReadOnlyFolderKeepsTheOldFile) {
 TEST_P(EveryOutput, OntoADeviceThatRefusesTheBytesFailsWithStatus1) {
   // Needs no root: /dev/full refuses every write with "no space". It is
   // reached through a link of the output's name (the savers go by the
-  // extension); the link is followed and the device written in place.
+  // extension); the link is followed and the device written in place. The
+  // process id keeps two test runs at once from removing each other's link.
   const Output& o = GetParam();
-  const std::string link = ::testing::TempDir() + "tumbits_full_" + o.file;
+  const std::string link =
+      ::testing::TempDir() + "tumbits_full_" + std::to_string(::getpid()) + "_" + o.file;
   std::filesystem::remove(link);
   std::filesystem::create_symlink("/dev/full", link);
   const BatchRun r = batch(runOf(o, 7, link));
