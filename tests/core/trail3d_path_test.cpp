@@ -233,11 +233,15 @@ TEST(Trail3dPath, LinesLeavingTheWorldWrapEveryPointBackIn) {
       }
       const World& w = fast->world;
       const int W = w.worldWidth, H = w.worldHeight, D = w.worldDepth;
+      auto at = [](int x, int y, int z) {
+        return Point3{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
+      };
       // From near an edge to past it, on each axis and on all three at once.
-      const Point3 lines[][2] = {{{2, 40, 10}, {-6, 43, 12}}, {{W - 3, 50, 20}, {W + 5, 47, 18}},
-                                 {{60, 1, 15}, {62, -7, 16}}, {{70, H - 2, 15}, {66, H + 6, 14}},
-                                 {{80, 60, 2}, {81, 61, -7}}, {{90, 70, D - 2}, {92, 69, D + 6}},
-                                 {{1, 1, 1}, {-5, -6, -7}}};
+      const Point3 lines[][2] = {
+          {at(2, 40, 10), at(-6, 43, 12)}, {at(W - 3, 50, 20), at(W + 5, 47, 18)},
+          {at(60, 1, 15), at(62, -7, 16)}, {at(70, H - 2, 15), at(66, H + 6, 14)},
+          {at(80, 60, 2), at(81, 61, -7)}, {at(90, 70, D - 2), at(92, 69, D + 6)},
+          {at(1, 1, 1), at(-5, -6, -7)}};
       int drawn = 0;
       for (int i = 0; i < w.population; ++i) {
         Tumbit& f = fast->atOrder(i);
