@@ -188,8 +188,9 @@ class PoolRun {
     ++writes_;
   }
 
+  template <bool kSteady = false>
   Colour pixel(int x, int y) const {
-    if (!direct_) return readPixel(m_, x, y);
+    if (!kSteady && !direct_) return readPixel(m_, x, y);
     return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + x];
   }
 
@@ -221,8 +222,11 @@ class PoolRun {
       first = old.next;
     } else {
       // Behind the nearest point the picture does not change.
+      // The last point hands the nearest one its back link. Chosen by a
+      // mask: as a branch it went wrong about one time in three.
       pool_[old.previous].next = old.next;
-      pool_[old.next != kNoPoint ? old.next : first].previous = old.previous;
+      const uint16_t last = -static_cast<uint16_t>(old.next == kNoPoint);
+      pool_[(old.next & ~last) | (first & last)].previous = old.previous;
     }
   }
 
@@ -243,12 +247,14 @@ class PoolRun {
 // A sensed trail point: the pending body mark goes with it, and it is drawn
 // where it becomes the nearest of its pixel (unless the pixel already shows
 // its colour).
+template <bool kSteady = false>
 [[gnu::always_inline]] inline void linkSensedPoint(PoolRun& run, World& w, int x, int y, int z,
                                                    uint8_t colourIndex, Colour colour) {
   const uint8_t mark = w.bodyMarkPending;
   w.bodyMarkPending = 0;
-  const Shown shown = run.link(x, y, z, colourIndex, mark);
-  if (shown != Shown::Hidden && run.pixel(x, y) != colour) run.paint(x, y, colour);
+  const Shown shown = run.link<kSteady>(x, y, z, colourIndex, mark);
+  if (shown != Shown::Hidden && run.pixel<kSteady>(x, y) != colour)
+    run.paint<kSteady>(x, y, colour);
 }
 
 bool keepsPoints(const Model& m) {
@@ -316,9 +322,26 @@ void insertPointRun(Model& m, Tumbit& t, int count, PointSource& source) {
     return;
   }
   PoolRun run(m);
-  for (int i = 0; i < count; ++i) {
-    if (!source.point(i, x, y, z, colour) || !insideWorld(w, x, y, z)) continue;
-    linkSensedPoint(run, w, x, y, z, t.penColour, colour);
+  // The source may eat but never resizes the world.
+  const unsigned width = static_cast<unsigned>(w.worldWidth);
+  const unsigned height = static_cast<unsigned>(w.worldHeight);
+  const unsigned depth = static_cast<unsigned>(w.worldDepth);
+  auto linkAll = [&]<bool kSteady>() {
+    for (int i = 0; i < count; ++i) {
+      if (!source.point(i, x, y, z, colour)) continue;
+      if (static_cast<unsigned>(x) >= width || static_cast<unsigned>(y) >= height ||
+          static_cast<unsigned>(z) >= depth) {
+        continue;
+      }
+      linkSensedPoint<kSteady>(run, w, x, y, z, t.penColour, colour);
+    }
+  };
+  // At most count points are linked, so a run that is steady for count
+  // stays steady whatever the source leaves out.
+  if (run.steady(count)) {
+    linkAll.operator()<true>();
+  } else {
+    linkAll.operator()<false>();
   }
   run.finish();
 }
