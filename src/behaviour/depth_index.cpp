@@ -39,10 +39,8 @@ enum class Shown : uint8_t { Hidden, FirstOfEmpty, FirstOfMany };
 // into the pool would make the compiler fetch them again; finish() puts the
 // ring position back.
 //
-// Each pixel's list is sorted by growing z, a newer point before older ones
-// of the same z. The nearest point's `previous` names the last point of its
-// list, so that a point behind all the others (a third of the hidden ones)
-// is put at the end without walking there.
+// Each pixel's points are listed oldest to newest (see TrailPoint); the
+// index names the newest, which knows the nearest and its depth.
 class PoolRun {
  public:
   explicit PoolRun(Model& m)
@@ -89,64 +87,36 @@ class PoolRun {
     const uint16_t n = static_cast<uint16_t>(at_);
     if (kSteady || full_) freeOldest<kSteady>(n);
 
-    uint16_t& first = index_[place];
-    const uint16_t f = first;
-    uint16_t next;
-    uint16_t previous;
-    Shown shown;
-    if (f == kNoPoint) {
-      next = kNoPoint;
-      previous = n;
-      first = n;
-      shown = Shown::FirstOfEmpty;
-    } else {
-      TrailPoint& head = pool_[f];
-      const uint16_t last = head.previous;
-      if (head.z >= z) {
-        next = f;
-        previous = last;
-        head.previous = n;
-        first = n;
-        shown = Shown::FirstOfMany;
-      } else {
-        if (pool_[last].z < z) {
-          next = kNoPoint;
-          previous = last;
-          pool_[last].next = n;
-          head.previous = n;
-        } else {
-          // After the last point nearer than z. The nearest point is nearer
-          // and the last one is not, so a walk from either end stops inside
-          // the list; it starts from the end whose depth is closer to z.
-          uint16_t before;
-          if (z - head.z <= pool_[last].z - z) {
-            before = f;
-            next = head.next;
-            while (pool_[next].z < z) {
-              before = next;
-              next = pool_[next].next;
-            }
-          } else {
-            next = last;
-            before = pool_[last].previous;
-            while (pool_[before].z >= z) {
-              next = before;
-              before = pool_[before].previous;
-            }
-          }
-          previous = before;
-          pool_[next].previous = n;
-          pool_[before].next = n;
-        }
-        shown = Shown::Hidden;
+    uint16_t& newestOfPixel = index_[place];
+    const uint16_t w = newestOfPixel;
+    newestOfPixel = n;
+    uint16_t nearest = n;
+    int16_t nearestZ = static_cast<int16_t>(z);
+    Shown shown = Shown::FirstOfEmpty;
+    if (w != kNoPoint) {
+      TrailPoint& newest = pool_[w];
+      const uint16_t was = newest.nearest;
+      const bool front = z <= newest.nearestZ;
+      // The point that stops being the nearest loses its mark; when the new
+      // point is behind, that store goes to its own entry, written whole
+      // below. The old newest keeps only its own mark.
+      pool_[front ? was : n].nearest = kNoPoint;
+      newest.nearest = !front && was == w ? w : kNoPoint;
+      newest.newer = n;
+      if (!front) {
+        nearest = was;
+        nearestZ = newest.nearestZ;
       }
+      shown = front ? Shown::FirstOfMany : Shown::Hidden;
     }
     // Written whole: the freed entry is on no list, so nothing above read it.
     pool_[n] = TrailPoint{static_cast<int16_t>(x),
                           static_cast<int16_t>(y),
                           static_cast<int16_t>(z),
-                          next,
-                          previous,
+                          w,
+                          kNoPoint,
+                          nearest,
+                          nearestZ,
                           bodyMark,
                           colourIndex};
 
@@ -195,39 +165,54 @@ class PoolRun {
   }
 
  private:
-  uint16_t& cell(int x, int y) { return index_[cellIndex(x, y)]; }
-
-  // The entry E about to be reused leaves its pixel, showing the point behind
-  // it if it was the nearest one. Its own links are left: the new point
+  // The entry E about to be reused leaves its pixel, showing the next nearest
+  // point if it was the nearest one. Its own links are left: the new point
   // overwrites them.
   template <bool kSteady>
   [[gnu::always_inline]] inline void freeOldest(uint16_t e) {
     const TrailPoint old = pool_[e];
     if (old.bodyMark) repaintBodyArea(m_, old.x, old.y);
-    // On no list: forgotten by a clear, or never used.
-    if (old.previous == kNoPoint) return;
-    if (static_cast<unsigned>(old.x) >= static_cast<unsigned>(width_) ||
-        static_cast<unsigned>(old.y) >= static_cast<unsigned>(height_)) {
-      return;
-    }
-    uint16_t& first = cell(old.x, old.y);
-    if (first == e) {
-      if (old.next == kNoPoint) {
+    if (old.nearest == kOffList) return;
+    const size_t place = cellIndex(old.x, old.y);
+    uint16_t newest;
+    if (old.newer == kNoPoint) {
+      index_[place] = old.older;
+      if (old.older == kNoPoint) {
+        // Alone, so the nearest: the pixel empties.
         if (old.colourIndex != 0) paint<kSteady>(old.x, old.y, m_.world.backgroundColour);
-      } else {
-        TrailPoint& behind = pool_[old.next];
-        behind.previous = old.previous;
-        paint<kSteady>(old.x, old.y, pointColour(m_, behind.colourIndex));
+        return;
       }
-      first = old.next;
+      // The point before becomes the newest and takes over what it knows.
+      TrailPoint& before = pool_[old.older];
+      before.newer = kNoPoint;
+      if (old.nearest != e) {
+        before.nearest = old.nearest;
+        before.nearestZ = old.nearestZ;
+        return;
+      }
+      newest = old.older;
     } else {
+      pool_[old.newer].older = old.older;
+      if (old.older != kNoPoint) pool_[old.older].newer = old.newer;
       // Behind the nearest point the picture does not change.
-      // The last point hands the nearest one its back link. Chosen by a
-      // mask: as a branch it went wrong about one time in three.
-      pool_[old.previous].next = old.next;
-      const uint16_t last = -static_cast<uint16_t>(old.next == kNoPoint);
-      pool_[(old.next & ~last) | (first & last)].previous = old.previous;
+      if (old.nearest != e) return;
+      newest = index_[place];
     }
+    // The nearest left: the smallest depth of those remaining, the newest
+    // of equal ones (met first from the newest end).
+    uint16_t best = newest;
+    int bestZ = pool_[newest].z;
+    for (uint16_t p = pool_[newest].older; p != kNoPoint; p = pool_[p].older) {
+      const int pz = pool_[p].z;
+      const bool nearer = pz < bestZ;
+      best = nearer ? p : best;
+      bestZ = nearer ? pz : bestZ;
+    }
+    TrailPoint& front = pool_[best];
+    front.nearest = best;
+    pool_[newest].nearest = best;
+    pool_[newest].nearestZ = static_cast<int16_t>(bestZ);
+    paint<kSteady>(old.x, old.y, pointColour(m_, front.colourIndex));
   }
 
   Model& m_;
@@ -293,7 +278,7 @@ void clearDepthIndex(Model& m) {
   std::fill_n(s.depthIndex.get(), static_cast<size_t>(s.indexWidth) * s.indexHeight, kNoPoint);
   // The old points keep their contents but belong to no list any more.
   if (s.pool) {
-    for (int i = 0; i < kTrailPoolEntries; ++i) s.pool[i].previous = kNoPoint;
+    for (int i = 0; i < kTrailPoolEntries; ++i) s.pool[i].nearest = kOffList;
   }
 }
 
@@ -634,38 +619,19 @@ void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t) {
   t.seenColour = m.world.backgroundColour;
   Trail3dState& s = m.behaviour.trail3d;
   if (!poolReady(s) || !insideWorld(m.world, x, y, z)) return;
-  const uint16_t first = indexAt(s, x, y);
-  if (first == kNoPoint) return;
+  const uint16_t newest = indexAt(s, x, y);
+  if (newest == kNoPoint) return;
   const TrailPoint* pool = s.pool.get();
-  const TrailPoint& head = pool[first];
-  const uint16_t last = head.previous;
-  const int farthest = pool[last].z;
-  // Nothing on the pixel at depth z: no walk.
-  if (z < head.z || z > farthest) return;
-  auto sensed = [](const TrailPoint& p) { return p.colourIndex >= 1 && p.colourIndex <= 127; };
-  // The nearest sensed point at z, walked to from the end whose depth is
-  // closer to z, as an insertion walks: from the front the first one met,
-  // from the back the last one met before a nearer depth. Each step waits
-  // on the load before it, so the shorter walk is what counts.
-  if (z - head.z <= farthest - z) {
-    for (uint16_t p = first; p != kNoPoint; p = pool[p].next) {
-      const TrailPoint& point = pool[p];
-      if (point.z > z) return;
-      if (point.z == z && sensed(point)) {
-        t.seenColour = pointColour(m, point.colourIndex);
-        return;
-      }
-    }
-    return;
-  }
-  const TrailPoint* found = nullptr;
-  for (uint16_t p = last;; p = pool[p].previous) {
+  // Nothing on the pixel is nearer than its nearest point.
+  if (z < pool[newest].nearestZ) return;
+  // The newest sensed point at z: the first met from the newest end.
+  for (uint16_t p = newest; p != kNoPoint; p = pool[p].older) {
     const TrailPoint& point = pool[p];
-    if (point.z < z) break;
-    if (point.z == z && sensed(point)) found = &point;
-    if (p == first) break;
+    if (point.z == z && point.colourIndex >= 1 && point.colourIndex <= 127) {
+      t.seenColour = pointColour(m, point.colourIndex);
+      return;
+    }
   }
-  if (found != nullptr) t.seenColour = pointColour(m, found->colourIndex);
 }
 
 }  // namespace tumbits

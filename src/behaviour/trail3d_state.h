@@ -22,6 +22,8 @@ struct Trail3dWorldFields {
 };
 
 inline constexpr uint16_t kNoPoint = 0xFFFF;
+// TrailPoint::nearest of a point on no list: forgotten by a clear, or never used.
+inline constexpr uint16_t kOffList = 0xFFFE;
 // Bit of TrailPoint::colourIndex marking a thickness point: shown, never sensed.
 inline constexpr uint8_t kThickPoint = 0x80;
 inline constexpr uint8_t kColourIndexMask = 0x7F;
@@ -29,28 +31,40 @@ inline constexpr uint8_t kColourIndexMask = 0x7F;
 // One point of a 3D trail. Coordinates are kept as full 16-bit values: the
 // packing into 11 bits for x and z and 10 for y would not hold a world wider
 // than 2047 or taller than 1023 pixels, as any full-HD screen gives.
+//
+// A pixel's points form a list in the order they were put there, not by
+// depth: a point goes on at the newest end with one depth compare against the
+// nearest, and leaves from anywhere without a walk. Only when the nearest
+// point leaves are the others looked through for the next nearest; the ring
+// frees its oldest entry, which is seldom its pixel's nearest on a crowded
+// pixel.
 struct TrailPoint {
   int16_t x = 0;
   int16_t y = 0;
   int16_t z = 0;
-  // Pool number of the next point on the same pixel (not nearer), or kNoPoint.
-  uint16_t next = kNoPoint;
-  // The point before this one on its pixel; for the nearest point, the last
-  // point of its pixel (itself when alone); kNoPoint for a point on no list.
-  // It lets the oldest point be taken off its pixel, and a point behind all
-  // the others be put at the end, without walking the list.
-  uint16_t previous = kNoPoint;
+  // The points put on the same pixel just before and just after this one,
+  // or kNoPoint.
+  uint16_t older = kNoPoint;
+  uint16_t newer = kNoPoint;
+  // In the newest point of a pixel: the pixel's nearest point (the smallest
+  // z, the newest of those). In any other: itself when it is the nearest,
+  // kNoPoint when not. kOffList for a point on no list.
+  uint16_t nearest = kOffList;
+  // In the newest point of a pixel: the depth of the nearest point.
+  int16_t nearestZ = 0;
   // Non-zero: a body picture was left here and goes when the point does.
   uint8_t bodyMark = 0;
   // BaseColors index (0 for an edge point), with kThickPoint for thickness.
   uint8_t colourIndex = 0;
+
+  friend bool operator==(const TrailPoint&, const TrailPoint&) = default;
 };
 
 struct Trail3dState {
   // kTrailPoolEntries points shared by all Tumbits, used as a ring.
   std::unique_ptr<TrailPoint[]> pool;
-  // Per pixel (y * indexWidth + x): the pool number of the nearest point, or
-  // kNoPoint. Each pixel's points form a list sorted by growing z.
+  // Per pixel (y * indexWidth + x): the pool number of the newest point on
+  // it, or kNoPoint.
   std::unique_ptr<uint16_t[]> depthIndex;
   int indexWidth = 0;
   int indexHeight = 0;

@@ -96,6 +96,43 @@ TEST_F(DepthIndexTest, ListsStaySortedByDepthAndEqualDepthGoesInFront) {
   EXPECT_EQ(readPixel(*m, 5, 5), base(kBlueBright));
 }
 
+// Worked by hand: five points on one pixel, two of them at the same depth,
+// freed oldest first by points put elsewhere. Each free of the pixel's
+// nearest point shows the nearest of those left, the later of two at equal
+// depth; a free behind it changes nothing.
+TEST_F(DepthIndexTest, FreeingTheNearestShowsTheNextNearestAndTheLaterOfEqualDepths) {
+  m->world.trailLength3d = 5;
+  plant(7, 7, 10, 3);             // entry 0, the nearest
+  plant(7, 7, 30, 4);             // 1
+  plant(7, 7, 20, 6);             // 2
+  plant(7, 7, 20, 8);             // 3: in front of entry 2
+  insertEdgePoint(*m, 7, 7, 40);  // 4
+  EXPECT_EQ(readPixel(*m, 7, 7), base(3));
+  EXPECT_EQ(sensed(7, 7, 20), base(8));
+
+  struct Step {
+    const char* freed;
+    Colour shown;
+  };
+  const Step steps[] = {
+      {"entry 0 at 10, the nearest: the later 20 shows", base(8)},
+      {"entry 1 at 30, behind", base(8)},
+      {"entry 2, the earlier 20, behind its twin", base(8)},
+      {"entry 3, the later 20: the edge at 40 shows the background", m->world.backgroundColour},
+  };
+  int x = 100;
+  for (const Step& s : steps) {
+    plant(x++, 100, 5, kRedBright);
+    EXPECT_EQ(readPixel(*m, 7, 7), s.shown) << s.freed;
+  }
+  EXPECT_EQ(sensed(7, 7, 20), m->world.backgroundColour);
+  // The edge point alone was never drawn; freeing it leaves the picture.
+  writePixel(*m, 7, 7, base(kBlueBright));
+  plant(x, 100, 5, kRedBright);
+  EXPECT_TRUE(pointsOn(*m, 7, 7).empty());
+  EXPECT_EQ(readPixel(*m, 7, 7), base(kBlueBright));
+}
+
 TEST_F(DepthIndexTest, SensesOnlyTheExactDepth) {
   plant(10, 10, 50, kRedBright);
   EXPECT_EQ(sensed(10, 10, 50), base(kRedBright));
@@ -312,11 +349,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, LargeWorld,
                          ::testing::Values(LargeWorldCase{kScreenFullHd, 1944, 1104},
                                            LargeWorldCase{kScreenWide, 2568, 1464}));
 
-// After a long 3D run in a full-HD world every pixel's list is sorted by
-// depth and linked both ways (the nearest point back to the last one), every
-// remembered entry is on exactly one list, and the picture shows
-// an uncovered pixel as the background.
-TEST(DepthIndexRun, FullHdRunKeepsEveryListSortedAndComplete) {
+// After a long 3D run in a full-HD world every pixel's list is linked both
+// ways and knows its nearest point, every remembered entry is on exactly one
+// list, and the picture shows an uncovered pixel as the background.
+TEST(DepthIndexRun, FullHdRunKeepsEveryListLinkedAndComplete) {
   auto m = started3dModel(kScreenFullHd, 77);
   m->world.trailLength3d = 5000;
   for (int i = 0; i < m->world.population; ++i) m->atOrder(i).trailLines = 3;
@@ -328,17 +364,8 @@ TEST(DepthIndexRun, FullHdRunKeepsEveryListSortedAndComplete) {
   for (int y = 0; y < s.indexHeight; ++y) {
     for (int x = 0; x < s.indexWidth; ++x) {
       const auto points = pointsOn(*m, x, y);
-      int lastZ = -1;
-      uint16_t before = kNoPoint;
+      ASSERT_EQ(testing::listFault(*m, x, y), "") << x << "," << y;
       for (uint16_t p : points) {
-        const TrailPoint& e = s.pool[p];
-        ASSERT_EQ(e.x, x);
-        ASSERT_EQ(e.y, y);
-        ASSERT_GE(e.z, lastZ);
-        // The nearest point links back to the last one.
-        ASSERT_EQ(e.previous, before == kNoPoint ? points.back() : before);
-        lastZ = e.z;
-        before = p;
         ASSERT_TRUE(seen.insert(p).second) << "entry " << p << " on two lists";
       }
       // An uncovered pixel, or one whose nearest point is an edge, shows the
@@ -353,7 +380,7 @@ TEST(DepthIndexRun, FullHdRunKeepsEveryListSortedAndComplete) {
   EXPECT_EQ(seen.size(), 5000u);
   for (uint16_t p : seen) EXPECT_LT(p, 5000);
   // Nothing outside the ring in use is on a list.
-  for (int p = 5000; p < kTrailPoolEntries; ++p) ASSERT_EQ(s.pool[p].previous, kNoPoint);
+  for (int p = 5000; p < kTrailPoolEntries; ++p) ASSERT_EQ(s.pool[p].nearest, kOffList);
 }
 
 }  // namespace

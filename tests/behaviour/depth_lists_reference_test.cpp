@@ -199,12 +199,9 @@ TEST_P(DepthListsAgainstReference, ListsPictureAndSensingAgreeAtEveryStep) {
       const std::vector<uint16_t> real = pointsOn(*m, x, y);
       ASSERT_EQ(real, ref.entriesOn(x, y)) << "step " << step << " at " << x << "," << y;
       ASSERT_EQ(readPixel(*m, x, y), ref.shown(x, y)) << "step " << step << " at " << x << "," << y;
-      // Linked both ways: each point back to the one before it, the nearest
-      // back to the last.
+      ASSERT_EQ(testing::listFault(*m, x, y), "") << "step " << step << " at " << x << "," << y;
       for (size_t i = 0; i < real.size(); ++i) {
         const TrailPoint& e = m->behaviour.trail3d.pool[real[i]];
-        const uint16_t back = i == 0 ? real.back() : real[i - 1];
-        ASSERT_EQ(e.previous, back) << "step " << step;
         const ReferencePool::Entry& want = ref.listOn(x, y)[i];
         ASSERT_EQ(e.z, want.z) << "step " << step;
         ASSERT_EQ(e.colourIndex, want.colourIndex) << "step " << step;
@@ -329,10 +326,7 @@ TEST_P(WidthRunsAsListed, SamePoolIndexAndPicture) {
     for (int i = 0; i < kTrailPoolEntries; ++i) {
       const TrailPoint& p = sa.pool[i];
       const TrailPoint& q = sb.pool[i];
-      ASSERT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z && p.next == q.next &&
-                  p.previous == q.previous && p.bodyMark == q.bodyMark &&
-                  p.colourIndex == q.colourIndex)
-          << "entry " << i << " after step " << step;
+      ASSERT_TRUE(p == q) << "entry " << i << " after step " << step;
     }
     const size_t cells = static_cast<size_t>(sa.indexWidth) * sa.indexHeight;
     ASSERT_TRUE(std::equal(sa.depthIndex.get(), sa.depthIndex.get() + cells, sb.depthIndex.get()))

@@ -1,8 +1,10 @@
 #pragma once
 // Started worlds switched to three dimensions, and helpers to inspect the
-// depth-sorted trail points.
+// trail points on each pixel.
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "behaviour/depth_index.h"
@@ -47,15 +49,70 @@ inline std::unique_ptr<Model> started3dModel(ScreenMetrics screen = kScreen648,
   return m;
 }
 
-// The pool numbers on pixel (x, y), nearest first.
-inline std::vector<uint16_t> pointsOn(const Model& m, int x, int y) {
+// The pool numbers on pixel (x, y) in the order they were put there, the
+// oldest first.
+inline std::vector<uint16_t> pointsInOrderOn(const Model& m, int x, int y) {
   const Trail3dState& s = m.behaviour.trail3d;
   std::vector<uint16_t> out;
   for (uint16_t p = s.depthIndex[static_cast<size_t>(y) * s.indexWidth + x];
-       p != kNoPoint && out.size() <= kTrailPoolEntries; p = s.pool[p].next) {
+       p != kNoPoint && out.size() <= kTrailPoolEntries; p = s.pool[p].older) {
     out.push_back(p);
   }
+  std::reverse(out.begin(), out.end());
   return out;
+}
+
+// The pool numbers on pixel (x, y) by depth: the nearest first, a newer
+// point before older ones of the same depth.
+inline std::vector<uint16_t> pointsOn(const Model& m, int x, int y) {
+  std::vector<uint16_t> out = pointsInOrderOn(m, x, y);
+  std::reverse(out.begin(), out.end());
+  const TrailPoint* pool = m.behaviour.trail3d.pool.get();
+  std::stable_sort(out.begin(), out.end(),
+                   [&](uint16_t a, uint16_t b) { return pool[a].z < pool[b].z; });
+  return out;
+}
+
+// What is wrong with pixel (x, y)'s list, or nothing: the index names the
+// newest point, each point links to its neighbours both ways and lies on
+// this pixel, the newest names the nearest and its depth, and every other
+// point is marked as the nearest exactly when it is.
+inline std::string listFault(const Model& m, int x, int y) {
+  const TrailPoint* pool = m.behaviour.trail3d.pool.get();
+  const std::vector<uint16_t> order = pointsInOrderOn(m, x, y);
+  if (order.size() > kTrailPoolEntries) return "a list that does not end";
+  const std::vector<uint16_t> byDepth = pointsOn(m, x, y);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const TrailPoint& e = pool[order[i]];
+    const std::string at = "entry " + std::to_string(order[i]) + ": ";
+    if (e.x != x || e.y != y) return at + "on another pixel";
+    if (e.older != (i == 0 ? kNoPoint : order[i - 1])) return at + "wrong older link";
+    if (e.newer != (i + 1 == order.size() ? kNoPoint : order[i + 1])) {
+      return at + "wrong newer link";
+    }
+    const bool newest = i + 1 == order.size();
+    if (newest) {
+      if (e.nearest != byDepth[0]) return at + "the newest names the wrong nearest";
+      if (e.nearestZ != pool[byDepth[0]].z) return at + "the newest holds the wrong depth";
+    } else if (e.nearest != (order[i] == byDepth[0] ? order[i] : kNoPoint)) {
+      return at + "wrong nearest mark";
+    }
+  }
+  return "";
+}
+
+// Each pool entry's successor in its pixel's depth order (kNoPoint for the
+// farthest point and for entries on no list).
+inline std::vector<uint16_t> nextByDepth(const Model& m) {
+  const Trail3dState& s = m.behaviour.trail3d;
+  std::vector<uint16_t> next(kTrailPoolEntries, kNoPoint);
+  for (int y = 0; y < s.indexHeight; ++y) {
+    for (int x = 0; x < s.indexWidth; ++x) {
+      const std::vector<uint16_t> points = pointsOn(m, x, y);
+      for (size_t i = 0; i + 1 < points.size(); ++i) next[points[i]] = points[i + 1];
+    }
+  }
+  return next;
 }
 
 inline const TrailPoint& poolEntry(const Model& m, uint16_t n) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "core/fnv1a.h"
 #include "fixture_3d.h"
@@ -59,12 +60,15 @@ uint64_t stateHash(const Model& m) {
   Fnv1a64 f(1469598103934665603ull);
   for (uint32_t px : m.behaviour.surface.pixels) f.value(px);
   const Trail3dState& s = m.behaviour.trail3d;
+  // Each point's successor by depth on its pixel, as the lists were once
+  // kept: the recorded state does not depend on how they are kept now.
+  const std::vector<uint16_t> next = testing::nextByDepth(m);
   for (int i = 0; i < kTrailPoolEntries; ++i) {
     const TrailPoint& p = s.pool[i];
     f.value(p.x);
     f.value(p.y);
     f.value(p.z);
-    f.value(p.next);
+    f.value(next[i]);
     f.value(p.colourIndex);
     f.value(p.bodyMark);
   }

@@ -409,9 +409,7 @@ TEST(Trail3dRun, IsDeterministic) {
   for (int i = 0; i < kTrailPoolEntries; ++i) {
     const TrailPoint& pa = poolEntry(*a, static_cast<uint16_t>(i));
     const TrailPoint& pb = poolEntry(*b, static_cast<uint16_t>(i));
-    ASSERT_TRUE(pa.x == pb.x && pa.y == pb.y && pa.z == pb.z && pa.next == pb.next &&
-                pa.colourIndex == pb.colourIndex)
-        << i;
+    ASSERT_TRUE(pa == pb) << i;
   }
   for (int i = 0; i < kSlots; ++i) EXPECT_EQ(a->tumbits[i].score, b->tumbits[i].score);
 }
