@@ -18,16 +18,16 @@
 
 #include "behaviour/depth_index.h"
 #include "core/rng.h"
+#include "depth_lists_driver.h"
 #include "fixture_3d.h"
 
 namespace tumbits {
 namespace {
 
+using testing::Kind;
 using testing::listFault;
 using testing::pointsOn;
 using testing::started3dModel;
-
-enum class Kind : uint8_t { Point, Thick, Edge };
 
 class LivePoints {
  public:
@@ -221,12 +221,6 @@ TEST_P(DepthListsAgainstLivePoints, PictureLookupsAndListsAgreeAtEveryStep) {
   int nearestFreed = 0;
   size_t longest = 0;
 
-  // The patch lies at the top left corner, so a wide line wraps to the far
-  // edges and some width points fall outside the world.
-  auto anyX = [&] { return rng.below(static_cast<uint16_t>(r.width)); };
-  auto anyY = [&] { return rng.below(static_cast<uint16_t>(r.height)); };
-  auto anyZ = [&] { return z0 + rng.below(static_cast<uint16_t>(r.depths)); };
-  auto anyIndex = [&] { return static_cast<uint8_t>(1 + rng.below(15)); };
   auto into = [&](int x, int y, int z, Kind kind, uint8_t index, Colour c) {
     if (x >= 0 && x < worldWidth && y >= 0 && y < worldHeight) {
       // Count the frees that uncover a pixel, to show the run reaches them.
@@ -239,6 +233,9 @@ TEST_P(DepthListsAgainstLivePoints, PictureLookupsAndListsAgreeAtEveryStep) {
     }
     ref.insert(x, y, z, kind, index, c);
   };
+  // The patch lies at the top left corner, so a wide line wraps to the far
+  // edges.
+  testing::RandomInsertions insert(*m, rng, {0, 0, r.width, r.height, z0, r.depths}, into);
 
   auto check = [&](int step) {
     for (const auto& [x, y] : touched) {
@@ -271,32 +268,22 @@ TEST_P(DepthListsAgainstLivePoints, PictureLookupsAndListsAgreeAtEveryStep) {
       ref.markNextPoint();
     }
     if (what < 50) {
-      const int x = anyX(), y = anyY(), z = anyZ();
-      t.penColour = anyIndex();
-      const Colour c = m->behaviour.baseColors[t.penColour];
-      insertPoint(*m, x, y, z, c, t);
-      into(x, y, z, Kind::Point, t.penColour, c);
+      insert.point(t);
     } else if (what < 75) {
-      const int x = anyX(), y = anyY(), z = anyZ();
-      const uint8_t index = anyIndex();
-      const Colour c = m->behaviour.baseColors[index];
-      insertThickPoint(*m, x, y, z, c, index);
-      into(x, y, z, Kind::Thick, index, c);
+      insert.thick();
     } else if (what < 95) {
-      const int x = anyX(), y = anyY(), z = anyZ();
-      insertEdgePoint(*m, x, y, z);
-      into(x, y, z, Kind::Edge, 0, 0);
+      insert.edge();
     } else if (what < 125) {
       // A node square or thin line: a run of sensed points in the pen's
       // colour, some left out by the source, some outside the world.
-      t.penColour = anyIndex();
+      t.penColour = insert.anyIndex();
       const Colour c = m->behaviour.baseColors[t.penColour];
       std::vector<ListedRun::Item> items;
       const int count = 1 + rng.below(12);
       for (int i = 0; i < count; ++i) {
-        const int x = rng.below(10) == 0 ? worldWidth : anyX();
-        const int y = anyY();
-        const int z = rng.below(10) == 0 ? -1 : anyZ();
+        const int x = rng.below(10) == 0 ? worldWidth : insert.anyX();
+        const int y = insert.anyY();
+        const int z = rng.below(10) == 0 ? -1 : insert.anyZ();
         items.push_back({x, y, z, c, rng.below(4) != 0});
       }
       ListedRun source(items);
@@ -305,42 +292,9 @@ TEST_P(DepthListsAgainstLivePoints, PictureLookupsAndListsAgreeAtEveryStep) {
         if (p.keep && p.z >= 0) into(p.x, p.y, p.z, Kind::Point, t.penColour, c);
       }
     } else if (what < 160) {
-      // One step of a wide line described by its run.
-      const uint8_t index = anyIndex();
-      const WidthRun run{anyX(),
-                         anyY(),
-                         rng.below(2) == 0,
-                         static_cast<int>(rng.below(6)),
-                         m->behaviour.baseColors[index],
-                         index};
-      const int z = anyZ();
-      insertWidthRun(*m, run, z);
-      for (int o = -run.inner - 1; o <= run.inner + 1; ++o) {
-        if (o == 0) continue;
-        const bool edge = o == -run.inner - 1 || o == run.inner + 1;
-        int x = run.alongY ? run.x : run.x + o;
-        int y = run.alongY ? run.y + o : run.y;
-        x += x < 0 ? worldWidth : 0;
-        y += y < 0 ? worldHeight : 0;
-        into(x, y, z, edge ? Kind::Edge : Kind::Thick, index, run.colour);
-      }
+      insert.widthRun(6);
     } else if (what < 185) {
-      WidthPoint points[12];
-      const int count = 1 + rng.below(12);
-      const int z = anyZ();
-      for (int i = 0; i < count; ++i) {
-        WidthPoint& p = points[i];
-        p.x = rng.below(8) == 0 ? -1 : anyX();
-        p.y = anyY();
-        p.edge = rng.below(4) == 0;
-        p.colourIndex = anyIndex();
-        p.colour = m->behaviour.baseColors[p.colourIndex];
-      }
-      insertWidthPoints(*m, points, count, z);
-      for (int i = 0; i < count; ++i) {
-        const WidthPoint& p = points[i];
-        into(p.x, p.y, z, p.edge ? Kind::Edge : Kind::Thick, p.colourIndex, p.colour);
-      }
+      insert.widthPoints(12);
     } else if (what < 198) {
       // A shorter ring leaves its tail on the lists until the ring grows
       // over it again; the entries it frees next are then not the oldest.

@@ -16,15 +16,15 @@
 #include "behaviour/depth_index.h"
 #include "behaviour/stereo.h"
 #include "core/rng.h"
+#include "depth_lists_driver.h"
 #include "fixture_3d.h"
 
 namespace tumbits {
 namespace {
 
+using testing::Kind;
 using testing::pointsOn;
 using testing::started3dModel;
-
-enum class Kind : uint8_t { Point, Thick, Edge };
 
 class ReferencePool {
  public:
@@ -159,14 +159,6 @@ void PrintTo(const ReferenceRun& r, std::ostream* os) {
       << r.top << ", " << r.depths << " depths, ring " << r.length;
 }
 
-// One correction into 0..extent-1, as every coordinate of a line's width is
-// wrapped.
-int wrapped(int v, int extent) {
-  if (v < 0) return v + extent;
-  if (v >= extent) return v - extent;
-  return v;
-}
-
 class DepthListsAgainstReference : public ::testing::TestWithParam<ReferenceRun> {};
 
 TEST_P(DepthListsAgainstReference, ListsPictureAndSensingAgreeAtEveryStep) {
@@ -185,14 +177,11 @@ TEST_P(DepthListsAgainstReference, ListsPictureAndSensingAgreeAtEveryStep) {
   // Every pixel a step has put a point on, looked at after every step.
   std::set<std::pair<int, int>> touched;
 
-  auto anyX = [&] { return r.left + rng.below(static_cast<uint16_t>(r.width)); };
-  auto anyY = [&] { return r.top + rng.below(static_cast<uint16_t>(r.height)); };
-  auto anyZ = [&] { return z0 + rng.below(static_cast<uint16_t>(r.depths)); };
-  auto anyIndex = [&] { return static_cast<uint8_t>(1 + rng.below(15)); };
   auto into = [&](int x, int y, int z, Kind kind, uint8_t index, Colour c) {
     ref.insert(x, y, z, kind, index, c);
     if (x >= 0 && x < worldWidth && y >= 0 && y < worldHeight) touched.insert({x, y});
   };
+  testing::RandomInsertions insert(*m, rng, {r.left, r.top, r.width, r.height, z0, r.depths}, into);
 
   auto check = [&](int step) {
     for (const auto& [x, y] : touched) {
@@ -223,59 +212,15 @@ TEST_P(DepthListsAgainstReference, ListsPictureAndSensingAgreeAtEveryStep) {
       ref.markNextPoint();
     }
     if (what < 30) {
-      // A trail point of a Tumbit's own pen.
-      const int x = anyX(), y = anyY(), z = anyZ();
-      t.penColour = anyIndex();
-      const Colour c = m->behaviour.baseColors[t.penColour];
-      insertPoint(*m, x, y, z, c, t);
-      into(x, y, z, Kind::Point, t.penColour, c);
+      insert.point(t);
     } else if (what < 45) {
-      const int x = anyX(), y = anyY(), z = anyZ();
-      const uint8_t index = anyIndex();
-      const Colour c = m->behaviour.baseColors[index];
-      insertThickPoint(*m, x, y, z, c, index);
-      into(x, y, z, Kind::Thick, index, c);
+      insert.thick();
     } else if (what < 55) {
-      const int x = anyX(), y = anyY(), z = anyZ();
-      insertEdgePoint(*m, x, y, z);
-      into(x, y, z, Kind::Edge, 0, 0);
+      insert.edge();
     } else if (what < 75) {
-      // One step of a wide line described by its run: edges at both ends,
-      // thickness between, crossing the patch along one axis and wrapping
-      // at the world's edges.
-      const WidthRun run{anyX(), anyY(),    rng.below(2) == 0, static_cast<int>(rng.below(8)),
-                         0,      anyIndex()};
-      const WidthRun coloured{
-          run.x,          run.y, run.alongY, run.inner, m->behaviour.baseColors[run.colourIndex],
-          run.colourIndex};
-      const int z = anyZ();
-      insertWidthRun(*m, coloured, z);
-      for (int o = -run.inner - 1; o <= run.inner + 1; ++o) {
-        if (o == 0) continue;
-        const bool edge = o == -run.inner - 1 || o == run.inner + 1;
-        const int x = wrapped(run.alongY ? run.x : run.x + o, worldWidth);
-        const int y = wrapped(run.alongY ? run.y + o : run.y, worldHeight);
-        into(x, y, z, edge ? Kind::Edge : Kind::Thick, run.colourIndex, coloured.colour);
-      }
+      insert.widthRun(8);
     } else if (what < 97) {
-      // One step of a wide line: a run of width points at one depth, some
-      // of them off the patch.
-      WidthPoint points[18];
-      const int count = 1 + rng.below(18);
-      const int z = anyZ();
-      for (int i = 0; i < count; ++i) {
-        WidthPoint& p = points[i];
-        p.x = rng.below(8) == 0 ? -1 - rng.below(3) : anyX();
-        p.y = anyY();
-        p.edge = rng.below(4) == 0;
-        p.colourIndex = anyIndex();
-        p.colour = m->behaviour.baseColors[p.colourIndex];
-      }
-      insertWidthPoints(*m, points, count, z);
-      for (int i = 0; i < count; ++i) {
-        const WidthPoint& p = points[i];
-        into(p.x, p.y, z, p.edge ? Kind::Edge : Kind::Thick, p.colourIndex, p.colour);
-      }
+      insert.widthPoints(18);
     } else {
       // The ring made shorter or longer in the middle of a run: a shorter
       // ring leaves its tail of entries on their lists until the ring grows
