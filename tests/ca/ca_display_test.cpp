@@ -19,6 +19,8 @@ using testing::caModel;
 using testing::cell;
 using testing::RecordingPlatform;
 using testing::setUpGrid;
+using testing::trailPixel;
+using testing::wrongPixels;
 
 constexpr uint32_t kFood = 0x787800;
 constexpr uint32_t kPoison = 0x780078;
@@ -163,21 +165,7 @@ TEST(Show, TheGenerationShownIsTheInputOfTheStep) {
 // The picture by its definition: every pixel of the region the colour-table
 // entry of its cell, read back one by one.
 void expectPictureOf(const Model& m, const std::vector<uint8_t>& cells, const char* what) {
-  const WorldSurface& s = m.behaviour.surface;
-  const int w = m.world.caWidth;
-  const int h = m.world.caHeight;
-  int wrong = 0;
-  for (int r = 0; r < h && r < s.height; ++r) {
-    for (int x = 0; x < w && x < s.width; ++x) {
-      const uint32_t want = m.ca.automaton.colourTable[cells[r * w + x]];
-      const uint32_t have = s.pixels[static_cast<size_t>(h - 1 - r) * s.width + x];
-      if (have != want && ++wrong <= 3) {
-        ADD_FAILURE() << what << ": cell " << x << "," << r << " value " << int{cells[r * w + x]}
-                      << " shows " << std::hex << have << " not " << want;
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0) << what;
+  EXPECT_EQ(wrongPixels(m, cells.data(), what), 0) << what;
 }
 
 // Cell values from a small generator: runs of 16 below 16, below 32 and of
@@ -384,21 +372,6 @@ TEST(Show, CellsLeavingAndReenteringTheSmallestRangeAreDrawn) {
       for (int i = 11; i < n; i += 29) in[i] = static_cast<uint8_t>(next() % 4);
       check("changed below 4 at the end");
     }
-  }
-}
-
-// A pixel a Tumbit's trail draws over the picture, as its pens draw it:
-// the surface, both write counts, and the CA told (the pen's colour into
-// the cell; an erasure leaves the cell as it is).
-void trailPixel(Model& m, int x, int y, uint32_t colour, int pen) {
-  WorldSurface& s = m.behaviour.surface;
-  s.pixels[static_cast<size_t>(y) * s.width + x] = colour;
-  ++s.writes;
-  ++s.notedWrites;
-  if (pen >= 0) {
-    writeFromTumbit(m, x, y, static_cast<uint8_t>(pen));
-  } else {
-    noteOverdrawn(m, x, y);
   }
 }
 

@@ -2,6 +2,8 @@
 // A model with a world and a surface but nothing else started, so the CA
 // tests depend on nothing beyond the core and the CA itself.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -69,6 +71,42 @@ inline void referenceGeneration(const Model& m, const uint8_t* in, uint8_t* out)
       }
       out[r * w + x] = ca.rule(ca, s, in[r * w + x]);
     }
+  }
+}
+
+// The pixels of the grid's region on the surface that are not the
+// colour-table entry of their cell of `cells`, each looked up on its own;
+// the first few are reported as failures.
+inline int wrongPixels(const Model& m, const uint8_t* cells, const char* what) {
+  const WorldSurface& s = m.behaviour.surface;
+  const int w = m.world.caWidth;
+  const int h = m.world.caHeight;
+  int wrong = 0;
+  for (int r = 0; r < h && r < s.height; ++r) {
+    for (int x = 0; x < w && x < s.width; ++x) {
+      const uint32_t want = m.ca.automaton.colourTable[cells[r * w + x]];
+      const uint32_t have = s.pixels[static_cast<size_t>(h - 1 - r) * s.width + x];
+      if (have != want && ++wrong <= 3) {
+        ADD_FAILURE() << what << ": cell " << x << "," << r << " value " << int{cells[r * w + x]}
+                      << " shows " << std::hex << have << " not " << want;
+      }
+    }
+  }
+  return wrong;
+}
+
+// A pixel a Tumbit's trail draws over the picture, as its pens draw it:
+// the surface, both write counts, and the CA told (the pen's colour into
+// the cell; an erasure, pen -1, leaves the cell as it is).
+inline void trailPixel(Model& m, int x, int y, uint32_t colour, int pen) {
+  WorldSurface& s = m.behaviour.surface;
+  s.pixels[static_cast<size_t>(y) * s.width + x] = colour;
+  ++s.writes;
+  ++s.notedWrites;
+  if (pen >= 0) {
+    writeFromTumbit(m, x, y, static_cast<uint8_t>(pen));
+  } else {
+    noteOverdrawn(m, x, y);
   }
 }
 
