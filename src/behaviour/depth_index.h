@@ -41,7 +41,9 @@ class PointSource {
   ~PointSource() = default;
 };
 // insertPoint for each of the count points of the source, in order, the
-// pool's place and blocks held for the whole run.
+// pool's place and blocks held for the whole run. depth_lists::
+// insertPointRunOf (depth_index_run.h) does the same for a source of a known
+// final type, its points read in place.
 void insertPointRun(Model& m, Tumbit& t, int count, PointSource& source);
 // A point that widens a line: drawn when nearest, never sensed.
 void insertThickPoint(Model& m, int x, int y, int z, Colour colour, uint8_t colourIndex);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "behaviour/depth_index.h"
+#include "behaviour/depth_index_run.h"
 #include "behaviour/sensing.h"
 #include "behaviour/stereo.h"
 #include "behaviour/world_surface.h"
@@ -161,7 +162,7 @@ void drawNodeSquare3d(Model& m, Tumbit& t) {
   NodeSquarePoints points(m, t, outline);
   if (!m.world.stereoView) {
     if (keepsDepth(m)) {
-      insertPointRun(m, t, outline.count, points);
+      depth_lists::insertPointRunOf(m, t, outline.count, points);
     } else {
       drawPointRun(m, outline.count, points);
     }
@@ -429,7 +430,7 @@ bool drewThinLineAsRun(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
       [](int, int, int) {});
   ThinLinePoints points(m, t, line, Extents(m.world, a, b), colour);
   if (keepsDepth(m)) {
-    insertPointRun(m, t, line.count, points);
+    depth_lists::insertPointRunOf(m, t, line.count, points);
   } else {
     drawPointRun(m, line.count, points);
   }

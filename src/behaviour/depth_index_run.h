@@ -1,0 +1,291 @@
+#pragma once
+// The runs of insertions into the depth lists, for depth_index.cpp and for a
+// caller that hands over a run of points of its own type (insertPointRunOf).
+// Everything else here is the lists' own business.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "behaviour/depth_index.h"
+#include "behaviour/trails.h"
+#include "behaviour/world_surface.h"
+#include "core/model.h"
+
+namespace tumbits::depth_lists {
+
+inline bool insideWorld(const World& w, int x, int y, int z) {
+  return x >= 0 && x < w.worldWidth && y >= 0 && y < w.worldHeight && z >= 0 && z < w.worldDepth;
+}
+
+inline bool poolReady(const Trail3dState& s) {
+  return s.pool && s.depthIndex;
+}
+
+// The base colour a point is shown in when it is uncovered or sensed. Pens
+// only ever hold indices of the 16-colour table; the mask keeps a stray one
+// inside it.
+inline Colour pointColour(const Model& m, uint8_t colourIndex) {
+  return m.behaviour.baseColors[colourIndex & kColourIndexMask & (kBaseColours - 1)];
+}
+
+inline uint16_t& indexAt(Trail3dState& s, int x, int y) {
+  return s.depthIndex[static_cast<size_t>(y) * s.indexWidth + x];
+}
+
+enum class Shown : uint8_t { Hidden, FirstOfEmpty, FirstOfMany };
+
+// One run of insertions into the pool: a line step's width points, or a
+// single point. The ring position, the blocks and the surface are held here
+// rather than reached through the model at every point, where each store
+// into the pool would make the compiler fetch them again; finish() puts the
+// ring position back.
+//
+// Each pixel's points are listed oldest to newest (see TrailPoint); the
+// index names the newest, which knows the nearest and its depth.
+class PoolRun {
+ public:
+  explicit PoolRun(Model& m)
+      : m_(m),
+        pool_(m.behaviour.trail3d.pool.get()),
+        index_(m.behaviour.trail3d.depthIndex.get()),
+        pixels_(m.behaviour.surface.pixels.data()),
+        width_(m.behaviour.trail3d.indexWidth),
+        height_(m.behaviour.trail3d.indexHeight),
+        length_(static_cast<unsigned>(trailPoolLength(m))),
+        at_(m.world.trailPoolIndex),
+        full_(m.world.trailPoolFull != 0),
+        mirror_(windowShowsPixels(m)),
+        // The surface and the index are both sized from the world; should
+        // they ever differ, every pixel goes the careful way.
+        direct_(m.behaviour.surface.width == width_ && m.behaviour.surface.height == height_ &&
+                m.world.worldWidth == width_ && m.world.worldHeight == height_) {}
+
+  void finish() {
+    m_.world.trailPoolIndex = static_cast<uint16_t>(at_);
+    m_.world.trailPoolFull = full_ ? 1 : 0;
+    m_.behaviour.surface.writes += writes_;
+  }
+
+  // Whether the next `count` insertions all find the ring full and do not
+  // reach its end, and the pixels go to the surface alone: then link<true>
+  // and paint<true> may leave out what that settles.
+  bool steady(int count) const {
+    return full_ && direct_ && !mirror_ && at_ + static_cast<unsigned>(count) < length_;
+  }
+
+  // Takes the next ring entry for a point at (x, y, z), inside the world,
+  // and links it into its pixel's list.
+  template <bool kSteady = false>
+  [[gnu::always_inline]] inline Shown link(int x, int y, int z, uint8_t colourIndex,
+                                           uint8_t bodyMark) {
+    return linkAt<kSteady>(cellIndex(x, y), x, y, z, colourIndex, bodyMark);
+  }
+  // link, with the pixel's place in the index (and the surface) known.
+  template <bool kSteady = false>
+  [[gnu::always_inline]] inline Shown linkAt(size_t place, int x, int y, int z, uint8_t colourIndex,
+                                             uint8_t bodyMark) {
+    if (!kSteady && at_ >= static_cast<unsigned>(kTrailPoolEntries)) at_ = 0;
+    const uint16_t n = static_cast<uint16_t>(at_);
+    if (kSteady || full_) freeOldest<kSteady>(n);
+
+    uint16_t& newestOfPixel = index_[place];
+    const uint16_t w = newestOfPixel;
+    newestOfPixel = n;
+    uint16_t nearest = n;
+    int16_t nearestZ = static_cast<int16_t>(z);
+    Shown shown = Shown::FirstOfEmpty;
+    if (w != kNoPoint) {
+      TrailPoint& newest = pool_[w];
+      const uint16_t was = newest.nearest;
+      const bool front = z <= newest.nearestZ;
+      // The point that stops being the nearest loses its mark; when the new
+      // point is behind, that store goes to its own entry, written whole
+      // below. The old newest keeps only its own mark.
+      pool_[front ? was : n].nearest = kNoPoint;
+      newest.nearest = !front && was == w ? w : kNoPoint;
+      newest.newer = n;
+      if (!front) {
+        nearest = was;
+        nearestZ = newest.nearestZ;
+      }
+      shown = front ? Shown::FirstOfMany : Shown::Hidden;
+    }
+    // Written whole: the freed entry is on no list, so nothing above read it.
+    pool_[n] = TrailPoint{static_cast<int16_t>(x),
+                          static_cast<int16_t>(y),
+                          static_cast<int16_t>(z),
+                          w,
+                          kNoPoint,
+                          nearest,
+                          nearestZ,
+                          bodyMark,
+                          colourIndex};
+
+    // A ring shortened below the current position wraps at once, so the
+    // position never runs past the pool.
+    if (kSteady) {
+      ++at_;
+    } else if (at_ + 1 >= length_) {
+      at_ = 0;
+      full_ = true;
+    } else {
+      ++at_;
+    }
+    return shown;
+  }
+
+  // writePixel for a pixel inside the world, with the window's state as it
+  // was when the run began.
+  template <bool kSteady = false>
+  [[gnu::always_inline]] inline void paint(int x, int y, Colour c) {
+    if (!kSteady && !direct_) {
+      writePixel(m_, x, y, c);
+      return;
+    }
+    pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + x] = c;
+    ++writes_;
+    if (!kSteady && mirror_) mirrorPixel(m_, x, y, c);
+  }
+
+  // Where pixel (x, y) is in the index, and in the surface when direct; a
+  // row further on is rowStep() further.
+  size_t rowStep() const { return static_cast<size_t>(width_); }
+  size_t cellIndex(int x, int y) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  }
+  // paint<true> at a place cellIndex gave.
+  [[gnu::always_inline]] inline void paintAt(size_t place, Colour c) {
+    pixels_[place] = c;
+    ++writes_;
+  }
+
+  template <bool kSteady = false>
+  Colour pixel(int x, int y) const {
+    if (!kSteady && !direct_) return readPixel(m_, x, y);
+    return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + x];
+  }
+
+ private:
+  // The entry E about to be reused leaves its pixel, showing the next nearest
+  // point if it was the nearest one. Its own links are left: the new point
+  // overwrites them.
+  template <bool kSteady>
+  [[gnu::always_inline]] inline void freeOldest(uint16_t e) {
+    const TrailPoint old = pool_[e];
+    if (old.bodyMark) repaintBodyArea(m_, old.x, old.y);
+    if (old.nearest == kOffList) return;
+    const size_t place = cellIndex(old.x, old.y);
+    uint16_t newest;
+    if (old.newer == kNoPoint) {
+      index_[place] = old.older;
+      if (old.older == kNoPoint) {
+        // Alone, so the nearest: the pixel empties.
+        if (old.colourIndex != 0) paint<kSteady>(old.x, old.y, m_.world.backgroundColour);
+        return;
+      }
+      // The point before becomes the newest and takes over what it knows.
+      TrailPoint& before = pool_[old.older];
+      before.newer = kNoPoint;
+      if (old.nearest != e) {
+        before.nearest = old.nearest;
+        before.nearestZ = old.nearestZ;
+        return;
+      }
+      newest = old.older;
+    } else {
+      pool_[old.newer].older = old.older;
+      if (old.older != kNoPoint) pool_[old.older].newer = old.newer;
+      // Behind the nearest point the picture does not change.
+      if (old.nearest != e) return;
+      newest = index_[place];
+    }
+    // The nearest left: the smallest depth of those remaining, the newest
+    // of equal ones (met first from the newest end).
+    uint16_t best = newest;
+    int bestZ = pool_[newest].z;
+    for (uint16_t p = pool_[newest].older; p != kNoPoint; p = pool_[p].older) {
+      const int pz = pool_[p].z;
+      const bool nearer = pz < bestZ;
+      best = nearer ? p : best;
+      bestZ = nearer ? pz : bestZ;
+    }
+    TrailPoint& front = pool_[best];
+    front.nearest = best;
+    pool_[newest].nearest = best;
+    pool_[newest].nearestZ = static_cast<int16_t>(bestZ);
+    paint<kSteady>(old.x, old.y, pointColour(m_, front.colourIndex));
+  }
+
+  Model& m_;
+  TrailPoint* pool_;
+  uint16_t* index_;
+  uint32_t* pixels_;
+  int width_;
+  int height_;
+  unsigned length_;
+  unsigned at_;
+  bool full_;
+  bool mirror_;
+  bool direct_;
+  uint64_t writes_ = 0;
+};
+
+// A sensed trail point: the pending body mark goes with it, and it is drawn
+// where it becomes the nearest of its pixel (unless the pixel already shows
+// its colour).
+template <bool kSteady = false>
+[[gnu::always_inline]] inline void linkSensedPoint(PoolRun& run, World& w, int x, int y, int z,
+                                                   uint8_t colourIndex, Colour colour) {
+  const uint8_t mark = w.bodyMarkPending;
+  w.bodyMarkPending = 0;
+  const Shown shown = run.link<kSteady>(x, y, z, colourIndex, mark);
+  if (shown != Shown::Hidden && run.pixel<kSteady>(x, y) != colour)
+    run.paint<kSteady>(x, y, colour);
+}
+
+inline bool keepsPoints(const Model& m) {
+  return m.world.trailLimited3d && poolReady(m.behaviour.trail3d);
+}
+
+// insertPointRun with the source's own type known, so that the points of a
+// final source are read in place rather than through a call each.
+template <class Source>
+void insertPointRunOf(Model& m, Tumbit& t, int count, Source& source) {
+  World& w = m.world;
+  int x = 0, y = 0, z = 0;
+  Colour colour = 0;
+  if (!keepsPoints(m)) {
+    for (int i = 0; i < count; ++i) {
+      if (source.point(i, x, y, z, colour) && insideWorld(w, x, y, z)) {
+        writePixel(m, x, y, colour);
+      }
+    }
+    return;
+  }
+  PoolRun run(m);
+  // The source may eat but never resizes the world.
+  const unsigned width = static_cast<unsigned>(w.worldWidth);
+  const unsigned height = static_cast<unsigned>(w.worldHeight);
+  const unsigned depth = static_cast<unsigned>(w.worldDepth);
+  auto linkAll = [&]<bool kSteady>() {
+    for (int i = 0; i < count; ++i) {
+      if (!source.point(i, x, y, z, colour)) continue;
+      if (static_cast<unsigned>(x) >= width || static_cast<unsigned>(y) >= height ||
+          static_cast<unsigned>(z) >= depth) {
+        continue;
+      }
+      linkSensedPoint<kSteady>(run, w, x, y, z, t.penColour, colour);
+    }
+  };
+  // At most count points are linked, so a run that is steady for count
+  // stays steady whatever the source leaves out.
+  if (run.steady(count)) {
+    linkAll.template operator()<true>();
+  } else {
+    linkAll.template operator()<false>();
+  }
+  run.finish();
+}
+
+}  // namespace tumbits::depth_lists
