@@ -105,6 +105,9 @@ class WindowCanvas {
   // Set by a platform that keeps its window picture in memory; it stays
   // valid as long as the platform does.
   DirectWindow* directWindow_ = nullptr;
+  // For a window that shows nothing for a while (its picture held): the
+  // drawing code then takes the headless paths, asking one flag per pixel.
+  void setShowsWindow(bool on) { showsWindow_ = on; }
 
  private:
   bool showsWindow_ = true;

@@ -68,6 +68,9 @@ class QtPlatform : public Platform {
   // cycles pass between two frames). takeHeld says whether that is due.
   void setHold(bool on) {
     direct_.hold = on;
+    // Held, the picture takes no pixel: the simulation asks that of one
+    // flag (showsWindow) rather than of the platform's direct window too.
+    setShowsWindow(!on);
     if (on) held_ = true;
   }
   bool holding() const { return direct_.hold; }

@@ -115,6 +115,36 @@ TEST_F(RefreshTest, AScrolledViewAndACaWithTheTumbits) {
   runAndCompare("CA with the Tumbits", 20, 200);
 }
 
+// While a Fast batch holds the picture the simulation draws as it does with
+// no window; let go, the next step's pixels reach the picture at once.
+TEST_F(RefreshTest, AHeldBatchDrawsAsHeadlessAndTheNextStepShowsItsPixels) {
+  openWindow(4242);
+  w().show();
+  w().startRunning();
+  w().run().stop();
+  ASSERT_TRUE(windowShowsPixels(m()));
+  w().run().holdWindow(true);
+  EXPECT_FALSE(m().platform->showsWindow());
+  EXPECT_FALSE(windowShowsPixels(m()));
+  for (int i = 0; i < 50; ++i) runStep(m());
+  w().run().holdWindow(false);
+  EXPECT_TRUE(windowShowsPixels(m()));
+  w().run().presentFrame();
+  for (int i = 0; i < 20; ++i) {
+    runStep(m());
+    // Every head drawn this step is on the picture where the view shows it.
+    int wrong = 0;
+    for (int k = 0; k < m().world.population; ++k) {
+      const Tumbit& t = m().atOrder(k);
+      const WindowPoint p = windowPoint(m(), t.position.x, t.position.y);
+      if (!picture().rect().contains(p.x, p.y)) continue;
+      const Colour c = readPixel(m(), t.position.x, t.position.y);
+      wrong += picture().pixel(p.x, p.y) != (0xFF000000u | c);
+    }
+    EXPECT_EQ(wrong, 0) << "step " << i;
+  }
+}
+
 // The canvas copies the picture's rows straight into a plain image device
 // and leaves every other device to QPainter. Either way a pixel shows the
 // picture's, at the painter's shift, inside the painted region only.
