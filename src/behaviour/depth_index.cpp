@@ -117,13 +117,21 @@ void insertEdgePoint(Model& m, int x, int y, int z) {
   run.finish();
 }
 
-namespace {
-
-// insertWidthPoints inside an open run, the depth inside the world.
-void linkWidthPoints(PoolRun& run, const World& w, const WidthPoint* points, int count, int z) {
+void insertWidthPoints(Model& m, const WidthPoint* points, int count, int z) {
+  const World& w = m.world;
+  if (z < 0 || z >= w.worldDepth) return;
   const int width = w.worldWidth;
   const int height = w.worldHeight;
   const Colour background = w.backgroundColour;
+  if (!keepsPoints(m)) {
+    for (int i = 0; i < count; ++i) {
+      const WidthPoint& p = points[i];
+      if (p.x < 0 || p.x >= width || p.y < 0 || p.y >= height) continue;
+      writePixel(m, p.x, p.y, p.edge ? background : p.colour);
+    }
+    return;
+  }
+  PoolRun run(m);
   auto insertAll = [&]<bool kSteady>() {
     for (int i = 0; i < count; ++i) {
       const WidthPoint& p = points[i];
@@ -146,23 +154,6 @@ void linkWidthPoints(PoolRun& run, const World& w, const WidthPoint* points, int
   } else {
     insertAll.operator()<false>();
   }
-}
-
-}  // namespace
-
-void insertWidthPoints(Model& m, const WidthPoint* points, int count, int z) {
-  const World& w = m.world;
-  if (z < 0 || z >= w.worldDepth) return;
-  if (!keepsPoints(m)) {
-    for (int i = 0; i < count; ++i) {
-      const WidthPoint& p = points[i];
-      if (p.x < 0 || p.x >= w.worldWidth || p.y < 0 || p.y >= w.worldHeight) continue;
-      writePixel(m, p.x, p.y, p.edge ? w.backgroundColour : p.colour);
-    }
-    return;
-  }
-  PoolRun run(m);
-  linkWidthPoints(run, w, points, count, z);
   run.finish();
 }
 
@@ -278,24 +269,6 @@ bool linkedSteadily(Model& m, const WidthRun& r, int z, Link&& link) {
 }
 
 }  // namespace
-
-// insertWidthRun inside an open run, the depth inside the world: steadily
-// where the run allows it, else as its listed points.
-void depth_lists::LineRun::width(const WidthRun& r, int z) {
-  const World& w = m_.world;
-  if (z < 0 || z >= w.worldDepth) return;
-  const int inner = std::clamp(r.inner, 0, kMaxWidthInner);
-  if (run_.steady(2 * inner + 2)) {
-    if (r.alongY) {
-      linkSteadyRun<true>(w, run_, r, inner, z);
-    } else {
-      linkSteadyRun<false>(w, run_, r, inner, z);
-    }
-    return;
-  }
-  WidthPoint points[2 * kMaxWidthInner + 2];
-  linkWidthPoints(run_, w, points, widthRunPoints(w, r, points), z);
-}
 
 void insertWidthRun(Model& m, const WidthRun& r, int z) {
   const World& w = m.world;

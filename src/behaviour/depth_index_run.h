@@ -248,26 +248,6 @@ inline bool keepsPoints(const Model& m) {
   return m.world.trailLimited3d && poolReady(m.behaviour.trail3d);
 }
 
-// The pool held open for the points and widths of one 3D line, in the order
-// the line puts them down, as insertPoint and insertWidthRun would put them
-// one call each. Only while the trail keeps points (keepsPoints). Between
-// them the line may look up points and eat, but nothing else may insert
-// points or move the pool until finish().
-class LineRun {
- public:
-  explicit LineRun(Model& m) : m_(m), run_(m) {}
-  void point(int x, int y, int z, Colour colour, Tumbit& t) {
-    if (!insideWorld(m_.world, x, y, z)) return;
-    linkSensedPoint(run_, m_.world, x, y, z, t.penColour, colour);
-  }
-  void width(const WidthRun& r, int z);
-  void finish() { run_.finish(); }
-
- private:
-  Model& m_;
-  PoolRun run_;
-};
-
 // insertPointRun with the source's own type known, so that the points of a
 // final source are read in place rather than through a call each.
 template <class Source>

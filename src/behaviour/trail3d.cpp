@@ -330,15 +330,12 @@ struct LineWidth {
   bool kept;
 };
 
-// The width run of a line point, and its depth wrapped into the world; false
-// where the point has none.
-[[gnu::always_inline]] inline bool widthRunAt(const LineWidth& l, int x, int y, int z,
-                                              Colour colour, const Tumbit& t, WidthRun& run,
-                                              int& wz) {
-  if (t.colourClass == kWallClass) return false;
-  wz = l.wraps ? wrapOnce(z, l.depth) : z;
+[[gnu::always_inline]] inline void widthAt(Model& m, const LineWidth& l, int x, int y, int z,
+                                           Colour colour, Tumbit& t) {
+  if (t.colourClass == kWallClass) return;
+  const int wz = l.wraps ? wrapOnce(z, l.depth) : z;
   // Every point at a depth outside the world would be refused.
-  if (l.wraps && (wz < 0 || wz >= l.depth)) return false;
+  if (l.wraps && (wz < 0 || wz >= l.depth)) return;
   // Every kind is an edge at each side of `inner` colour points each way.
   int inner;
   switch (l.lines) {
@@ -353,18 +350,10 @@ struct LineWidth {
       inner = 7 - wz * 8 / l.depth;
       break;
     default:
-      return false;
+      return;
   }
   // The pen colour is read at every point: the stereo pair sets it.
-  run = WidthRun{x, y, l.alongY, inner, colour, t.penColour};
-  return true;
-}
-
-[[gnu::always_inline]] inline void widthAt(Model& m, const LineWidth& l, int x, int y, int z,
-                                           Colour colour, Tumbit& t) {
-  WidthRun run;
-  int wz = 0;
-  if (!widthRunAt(l, x, y, z, colour, t, run, wz)) return;
+  const WidthRun run{x, y, l.alongY, inner, colour, t.penColour};
   if (!l.kept) {
     if (l.stereo) {
       drawWidthRun<true>(m, run, wz);
@@ -463,32 +452,6 @@ void drawLine3d(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
   const LineWidth width(m, t, major == LineAxis::Y ? ScreenAxis::X : ScreenAxis::Y, extents.wraps);
   const bool wide = width.wide();
   const OwnColours own = ownColoursOf(m, t);
-  if (width.kept && !width.stereo) {
-    // Every point and width of the line through one run of the pool, in the
-    // order the walk below would insert them one call each.
-    depth_lists::LineRun run(m);
-    auto widthOf = [&](int x, int y, int z) __attribute__((always_inline)) {
-      WidthRun r;
-      int wz = 0;
-      if (widthRunAt(width, x, y, z, colour, t, r, wz)) run.width(r, wz);
-    };
-    walkLine3d(
-        a, b,
-        [&](int x, int y, int z) __attribute__((always_inline)) {
-          if (t.colourClass != kWallClass) {
-            // Wrapped for the point alone; the width wraps its own.
-            int px = x, py = y, pz = z;
-            const Colour pen = sensedLinePen(m, extents, px, py, pz, colour, t, firstPixel, own);
-            run.point(px, py, pz, pen, t);
-          }
-          if (wide && major != LineAxis::Z) widthOf(x, y, z);
-        },
-        [&](int x, int y, int z) __attribute__((always_inline)) {
-          if (wide) widthOf(x, y, z);
-        });
-    run.finish();
-    return;
-  }
   walkLine3d(
       a, b,
       [&](int x, int y, int z) __attribute__((always_inline)) {
