@@ -9,12 +9,16 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "ui/frame_workers.h"
 
 namespace tumbits {
 
 QtPlatform::QtPlatform(QSize clientSize) : picture_(clientSize, QImage::Format_RGB32) {
+  compareRunsWith(32);
   picture_.fill(Qt::black);
   cacheBits();
   directWindow_ = &direct_;
@@ -86,7 +90,74 @@ inline void copyOpaque(const uint32_t* from, uint32_t* to, int n) {
   for (int c = 0; c < n; ++c) to[c] = 0xFF000000u | from[c];
 }
 
+// A row's whole runs: `runs` runs of a tile's width from `from` and `to`,
+// each at a tile's left edge; each that differs is written and its tile
+// marked (tiles[k] for run k). Whether any was. Compiled for the widths a
+// processor may have; every one leaves the same pixels and marks.
+bool rowRunsPlain(const uint32_t* from, uint32_t* to, int runs, uint8_t* tiles) {
+  bool wrote = false;
+  for (int k = 0; k < runs; ++k, from += QtPlatform::kTileWidth, to += QtPlatform::kTileWidth) {
+    if (runDiffers(from, to, QtPlatform::kTileWidth)) {
+      copyOpaque(from, to, QtPlatform::kTileWidth);
+      tiles[k] = 1;
+      wrote = true;
+    }
+  }
+  return wrote;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) bool rowRunsAvx2(const uint32_t* from, uint32_t* to, int runs,
+                                                 uint8_t* tiles) {
+  constexpr int kVectors = QtPlatform::kTileWidth / 8;
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  bool wrote = false;
+  for (int k = 0; k < runs; ++k, from += QtPlatform::kTileWidth, to += QtPlatform::kTileWidth) {
+    __m256i shown[kVectors];
+    __m256i diff = _mm256_setzero_si256();
+    for (int v = 0; v < kVectors; ++v) {
+      shown[v] = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 8 * v)),
+                                 opaque);
+      diff = _mm256_or_si256(
+          diff, _mm256_xor_si256(shown[v],
+                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + 8 * v))));
+    }
+    if (_mm256_testz_si256(diff, diff)) continue;
+    for (int v = 0; v < kVectors; ++v) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 8 * v), shown[v]);
+    }
+    tiles[k] = 1;
+    wrote = true;
+  }
+  return wrote;
+}
+
+#endif
+
+// The widest of the compiled widths that this processor has, at most
+// `bytes` a vector (16 being the plain one). The compare waits on memory
+// more than on its instructions: 64-byte vectors measured no faster than
+// 32-byte ones, so there are none.
+QtPlatform::RowRuns rowRunsFor(int bytes, int& chosen) {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (bytes >= 32 && avx2) {
+    chosen = 32;
+    return rowRunsAvx2;
+  }
+#endif
+  (void)bytes;
+  chosen = 16;
+  return rowRunsPlain;
+}
+
 }  // namespace
+
+int QtPlatform::compareRunsWith(int bytes) {
+  int chosen = 16;
+  rowRuns_ = rowRunsFor(bytes, chosen);
+  return chosen;
+}
 
 bool QtPlatform::clip(int& x0, int& y0, int& w, int& h, int& sx, int& sy) const {
   // Against the picture, moving the source start along with it.
@@ -156,6 +227,13 @@ bool QtPlatform::refreshRows(int r0, int r1, int x0, int y0, int w, int sx, int 
     // Runs end at the tiles' edges, so that a run is a tile's row.
     for (int c = 0; c < w;) {
       const int x = x0 + c;
+      if (x % kTileWidth == 0 && w - c >= kTileWidth) {
+        // Whole runs: nearly all of them, a vector at a time.
+        const int runs = (w - c) / kTileWidth;
+        wrote |= rowRuns_(from + c, to + c, runs, tileRow + x / kTileWidth);
+        c += runs * kTileWidth;
+        continue;
+      }
       const int n = std::min(kTileWidth - x % kTileWidth, w - c);
       if (runDiffers(from + c, to + c, n)) {
         copyOpaque(from + c, to + c, n);

@@ -129,6 +129,11 @@ class QtPlatform : public Platform {
   // of a tile row is compared first and written, and its tile marked, only
   // where it differs. Returns whether anything was written.
   bool refreshBlock(int wx, int wy, int w, int h, const uint32_t* src, int srcStride);
+  // The compare of whole runs goes this many bytes a vector (16 or 32), or
+  // the widest below that the processor has; returns the width taken. The
+  // widest it has by default; both leave the same pixels and marks.
+  int compareRunsWith(int bytes);
+  using RowRuns = bool (*)(const uint32_t* from, uint32_t* to, int runs, uint8_t* tiles);
   // Large refreshes are shared with this many helper threads (by default
   // FrameWorkers::helpersForThisMachine(), fixed at the first one).
   void shareRefreshesWith(int helpers);
@@ -168,6 +173,7 @@ class QtPlatform : public Platform {
   int tileRows_ = 0;
   bool tracking_ = false;
   bool tilesChanged_ = false;
+  RowRuns rowRuns_ = nullptr;
   // Share a large refresh's rows out (made at the first one).
   std::unique_ptr<FrameWorkers> workers_;
   Hooks hooks_;
