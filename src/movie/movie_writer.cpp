@@ -8,6 +8,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -17,9 +19,100 @@ extern "C" {
 namespace tumbits {
 namespace {
 
+// FFmpeg's libraries bring a hundred more with them (every codec's), and
+// loading them all cost each tumbits-batch run, and the window, some 50 ms
+// at start-up whether or not a movie was asked for. So they are opened on
+// the first recording, by the sonames of the headers built against, and
+// only the calls made here are looked up.
+#define TUMBITS_FFMPEG_CALLS(X)      \
+  X(av_strerror)                     \
+  X(av_log_set_level)                \
+  X(av_frame_alloc)                  \
+  X(av_frame_free)                   \
+  X(av_frame_get_buffer)             \
+  X(av_frame_make_writable)          \
+  X(av_malloc)                       \
+  X(av_free)                         \
+  X(av_freep)                        \
+  X(av_opt_set)                      \
+  X(sws_getContext)                  \
+  X(sws_scale)                       \
+  X(sws_freeContext)                 \
+  X(avcodec_find_encoder_by_name)    \
+  X(avcodec_find_encoder)            \
+  X(avcodec_alloc_context3)          \
+  X(avcodec_open2)                   \
+  X(avcodec_parameters_from_context) \
+  X(avcodec_send_frame)              \
+  X(avcodec_receive_packet)          \
+  X(avcodec_free_context)            \
+  X(av_packet_alloc)                 \
+  X(av_packet_free)                  \
+  X(av_packet_unref)                 \
+  X(av_packet_rescale_ts)            \
+  X(avformat_alloc_output_context2)  \
+  X(avformat_new_stream)             \
+  X(avformat_free_context)           \
+  X(avformat_write_header)           \
+  X(av_interleaved_write_frame)      \
+  X(av_write_trailer)                \
+  X(avio_alloc_context)              \
+  X(avio_context_free)               \
+  X(avio_flush)
+
+struct Ffmpeg {
+#define TUMBITS_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;
+  TUMBITS_FFMPEG_CALLS(TUMBITS_FFMPEG_POINTER)
+#undef TUMBITS_FFMPEG_POINTER
+  // Empty once every call is found; else why recording is impossible.
+  std::string missing;
+};
+
+Ffmpeg loadFfmpeg() {
+  Ffmpeg f;
+  // Each library before those that need it, so that every one finds its
+  // own dependencies already there.
+  const std::string names[] = {
+      "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+      "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
+      "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+      "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+  };
+  std::vector<void*> handles;
+  for (const std::string& name : names) {
+    // Kept for the life of the process: the codecs' threads and static
+    // state are not ours to unload.
+    void* h = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+      const char* error = dlerror();
+      f.missing = "cannot load " + name + " for recording movies" +
+                  (error ? std::string(": ") + error : std::string());
+      return f;
+    }
+    handles.push_back(h);
+  }
+  auto find = [&](const char* symbol) -> void* {
+    for (void* h : handles) {
+      if (void* p = dlsym(h, symbol)) return p;
+    }
+    if (f.missing.empty()) f.missing = std::string("FFmpeg's libraries have no ") + symbol;
+    return nullptr;
+  };
+#define TUMBITS_FFMPEG_FIND(name) f.name = reinterpret_cast<decltype(&::name)>(find(#name));
+  TUMBITS_FFMPEG_CALLS(TUMBITS_FFMPEG_FIND)
+#undef TUMBITS_FFMPEG_FIND
+  return f;
+}
+
+// The libraries, opened on the first call (once, whichever thread asks).
+const Ffmpeg& ffmpeg() {
+  static const Ffmpeg loaded = loadFfmpeg();
+  return loaded;
+}
+
 std::string avReason(int error) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(error, text, sizeof text);
+  ffmpeg().av_strerror(error, text, sizeof text);
   return text;
 }
 
@@ -101,16 +194,16 @@ struct MovieWriter::State {
   // Hands every packet the encoder has ready to the container.
   int drain() {
     for (;;) {
-      int r = avcodec_receive_packet(codec, packet);
+      int r = ffmpeg().avcodec_receive_packet(codec, packet);
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return 0;
       if (r < 0) return r;
       // Every picture lasts one frame; without a duration the container
       // gives the last one none, and players drop it.
       if (packet->duration <= 0) packet->duration = 1;
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+      ffmpeg().av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
-      r = av_interleaved_write_frame(format, packet);
-      av_packet_unref(packet);
+      r = ffmpeg().av_interleaved_write_frame(format, packet);
+      ffmpeg().av_packet_unref(packet);
       if (r < 0) return r;
     }
   }
@@ -124,17 +217,19 @@ struct MovieWriter::State {
   }
 
   void release() {
-    if (scaler) sws_freeContext(scaler);
+    // A writer that never opened a movie has nothing to free, and must not
+    // load the libraries just to say so.
+    if (scaler) ffmpeg().sws_freeContext(scaler);
     scaler = nullptr;
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    if (format) avformat_free_context(format);
+    if (frame) ffmpeg().av_frame_free(&frame);
+    if (packet) ffmpeg().av_packet_free(&packet);
+    if (codec) ffmpeg().avcodec_free_context(&codec);
+    if (format) ffmpeg().avformat_free_context(format);
     format = nullptr;
     stream = nullptr;
     if (io) {
-      av_freep(&io->buffer);
-      avio_context_free(&io);
+      ffmpeg().av_freep(&io->buffer);
+      ffmpeg().avio_context_free(&io);
     }
     open = false;
   }
@@ -178,9 +273,6 @@ void MovieWriter::abandon() {
 bool MovieWriter::open(const std::string& path, int width, int height, int fps, std::string* why) {
   abandon();
   State& s = *s_;
-  // The libraries' notes (the encoder's settings, its statistics) are not
-  // for the user; a failure comes back as a reason.
-  av_log_set_level(AV_LOG_ERROR);
   if (width < kMinSide || height < kMinSide || width > kMaxSide || height > kMaxSide) {
     setWhy(why, "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels cannot be recorded (each side " + std::to_string(kMinSide) + " to " +
@@ -192,30 +284,38 @@ bool MovieWriter::open(const std::string& path, int width, int height, int fps, 
                     std::to_string(kMinFps) + " to " + std::to_string(kMaxFps) + ")");
     return false;
   }
+  const Ffmpeg& av = ffmpeg();
+  if (!av.missing.empty()) {
+    setWhy(why, av.missing);
+    return false;
+  }
+  // The libraries' notes (the encoder's settings, its statistics) are not
+  // for the user; a failure comes back as a reason.
+  av.av_log_set_level(AV_LOG_ERROR);
   s.path = path;
   s.width = width;
   s.height = height;
   s.evenWidth = width + (width & 1);
   s.evenHeight = height + (height & 1);
 
-  const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-  if (!codec) codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+  const AVCodec* codec = ffmpeg().avcodec_find_encoder_by_name("libx264");
+  if (!codec) codec = ffmpeg().avcodec_find_encoder(AV_CODEC_ID_MPEG4);
   if (!codec) {
     setWhy(why, "this libavcodec has neither an H.264 nor an MPEG-4 encoder");
     return false;
   }
   s.encoder = codec->name;
 
-  int r = avformat_alloc_output_context2(&s.format, nullptr, "mp4", nullptr);
+  int r = ffmpeg().avformat_alloc_output_context2(&s.format, nullptr, "mp4", nullptr);
   if (r < 0 || !s.format) {
     setWhy(why, "no MP4 container: " + avReason(r));
     abandon();
     return false;
   }
-  s.stream = avformat_new_stream(s.format, nullptr);
-  s.codec = avcodec_alloc_context3(codec);
-  s.frame = av_frame_alloc();
-  s.packet = av_packet_alloc();
+  s.stream = ffmpeg().avformat_new_stream(s.format, nullptr);
+  s.codec = ffmpeg().avcodec_alloc_context3(codec);
+  s.frame = ffmpeg().av_frame_alloc();
+  s.packet = ffmpeg().av_packet_alloc();
   if (!s.stream || !s.codec || !s.frame || !s.packet) {
     setWhy(why, "out of memory");
     abandon();
@@ -233,20 +333,20 @@ bool MovieWriter::open(const std::string& path, int width, int height, int fps, 
   c->thread_count = 4;
   if (s.format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (s.encoder == "libx264") {
-    av_opt_set(c->priv_data, "preset", "veryfast", 0);
+    ffmpeg().av_opt_set(c->priv_data, "preset", "veryfast", 0);
     // Sharp one-pixel trails: a low constant rate factor keeps them.
-    av_opt_set(c->priv_data, "crf", "18", 0);
+    ffmpeg().av_opt_set(c->priv_data, "crf", "18", 0);
   } else {
     c->flags |= AV_CODEC_FLAG_QSCALE;
     c->global_quality = FF_QP2LAMBDA * 3;
   }
-  r = avcodec_open2(c, codec, nullptr);
+  r = ffmpeg().avcodec_open2(c, codec, nullptr);
   if (r < 0) {
     setWhy(why, "cannot start the " + s.encoder + " encoder: " + avReason(r));
     abandon();
     return false;
   }
-  r = avcodec_parameters_from_context(s.stream->codecpar, c);
+  r = ffmpeg().avcodec_parameters_from_context(s.stream->codecpar, c);
   if (r < 0) {
     setWhy(why, "cannot describe the video stream: " + avReason(r));
     abandon();
@@ -257,14 +357,15 @@ bool MovieWriter::open(const std::string& path, int width, int height, int fps, 
   s.frame->format = c->pix_fmt;
   s.frame->width = c->width;
   s.frame->height = c->height;
-  r = av_frame_get_buffer(s.frame, 0);
+  r = ffmpeg().av_frame_get_buffer(s.frame, 0);
   if (r < 0) {
     setWhy(why, "out of memory for a frame: " + avReason(r));
     abandon();
     return false;
   }
-  s.scaler = sws_getContext(s.evenWidth, s.evenHeight, AV_PIX_FMT_0RGB32, s.evenWidth, s.evenHeight,
-                            AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  s.scaler = ffmpeg().sws_getContext(s.evenWidth, s.evenHeight, AV_PIX_FMT_0RGB32, s.evenWidth,
+                                     s.evenHeight, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
+                                     nullptr, nullptr);
   if (!s.scaler) {
     setWhy(why, "cannot convert the pictures to yuv420p");
     abandon();
@@ -282,19 +383,19 @@ bool MovieWriter::open(const std::string& path, int width, int height, int fps, 
     return false;
   }
   constexpr int kBufferBytes = 1 << 16;
-  auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
-  s.io = buffer ? avio_alloc_context(buffer, kBufferBytes, 1, &s, nullptr, &State::writePacket,
-                                     &State::seekTo)
+  auto* buffer = static_cast<unsigned char*>(ffmpeg().av_malloc(kBufferBytes));
+  s.io = buffer ? ffmpeg().avio_alloc_context(buffer, kBufferBytes, 1, &s, nullptr,
+                                              &State::writePacket, &State::seekTo)
                 : nullptr;
   if (!s.io) {
-    av_free(buffer);
+    ffmpeg().av_free(buffer);
     setWhy(why, "out of memory");
     abandon();
     return false;
   }
   s.format->pb = s.io;
   s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-  r = avformat_write_header(s.format, nullptr);
+  r = ffmpeg().avformat_write_header(s.format, nullptr);
   if (r < 0) {
     setWhy(why, s.failure("cannot start the MP4 file", r));
     abandon();
@@ -326,7 +427,7 @@ bool MovieWriter::addFrame(const uint32_t* pixels, int stride, std::string* why)
     source = s.padded.data();
     sourceStride = s.evenWidth;
   }
-  int r = av_frame_make_writable(s.frame);
+  int r = ffmpeg().av_frame_make_writable(s.frame);
   if (r < 0) {
     setWhy(why, "out of memory for a frame: " + avReason(r));
     abandon();
@@ -334,9 +435,9 @@ bool MovieWriter::addFrame(const uint32_t* pixels, int stride, std::string* why)
   }
   const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(source)};
   const int strides[1] = {sourceStride * 4};
-  sws_scale(s.scaler, planes, strides, 0, s.evenHeight, s.frame->data, s.frame->linesize);
+  ffmpeg().sws_scale(s.scaler, planes, strides, 0, s.evenHeight, s.frame->data, s.frame->linesize);
   s.frame->pts = s.frames;
-  r = avcodec_send_frame(s.codec, s.frame);
+  r = ffmpeg().avcodec_send_frame(s.codec, s.frame);
   if (r >= 0) r = s.drain();
   if (r < 0) {
     setWhy(why, s.failure("cannot encode frame " + std::to_string(s.frames + 1), r));
@@ -353,11 +454,11 @@ bool MovieWriter::finish(std::string* why) {
     setWhy(why, "no movie is being recorded");
     return false;
   }
-  int r = avcodec_send_frame(s.codec, nullptr);
+  int r = ffmpeg().avcodec_send_frame(s.codec, nullptr);
   if (r >= 0) r = s.drain();
-  if (r >= 0) r = av_write_trailer(s.format);
+  if (r >= 0) r = ffmpeg().av_write_trailer(s.format);
   if (r >= 0) {
-    avio_flush(s.io);
+    ffmpeg().avio_flush(s.io);
     if (s.io->error < 0) r = s.io->error;
   }
   if (r < 0) {

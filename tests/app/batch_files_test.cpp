@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -344,6 +345,24 @@ std::pair<int, int> pngSize(const std::string& png) {
            (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
   };
   return png.size() < 24 ? std::pair{0, 0} : std::pair{word(16), word(20)};
+}
+
+TEST(BatchFiles, TheVideoLibrariesAreLoadedOnlyWhenAMovieIsRecorded) {
+  // They and what they need are most of the libraries the tool could load,
+  // and loading them cost more than a short run itself. The dynamic
+  // loader's own log says what was loaded.
+  Folder dir("lazy_movie");
+  auto loadsCodecs = [](const std::vector<std::string>& args) {
+    ::setenv("LD_DEBUG", "libs", 1);
+    const BatchRun r = batch(args);
+    ::unsetenv("LD_DEBUG");
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.err.find("libavcodec.so") != std::string::npos;
+  };
+  EXPECT_FALSE(loadsCodecs({"--seed", "5", "--cycles", "10", "--snapshot", dir.file("end.png"),
+                            "--csv", dir.file("end.csv"), "--save", dir.file("end.kex")}));
+  EXPECT_TRUE(loadsCodecs({"--seed", "5", "--cycles", "10", "--movie", dir.file("m.mp4")}));
+  EXPECT_TRUE(tumbits::probeMovie(dir.file("m.mp4")).ok);
 }
 
 TEST(BatchFiles, AMovieHasAFrameBeforeTheFirstPassAndOneEveryNPasses) {
