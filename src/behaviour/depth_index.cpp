@@ -270,11 +270,47 @@ bool linkedSteadily(Model& m, const WidthRun& r, int z, Link&& link) {
 
 }  // namespace
 
+namespace {
+
+// insertWidthPoints of a run where no depth is kept, when nothing of it
+// wraps and every point goes to the surface alone: one row or column
+// written straight; false, with nothing done, otherwise.
+bool drewStraight(Model& m, const WidthRun& r, int z) {
+  const World& w = m.world;
+  WorldSurface& s = m.behaviour.surface;
+  const int width = w.worldWidth;
+  const int height = w.worldHeight;
+  const int inner = std::clamp(r.inner, 0, kMaxWidthInner);
+  const int extent = r.alongY ? height : width;
+  const int fixed = r.alongY ? wrapOnce(r.x, width) : wrapOnce(r.y, height);
+  const int along = r.alongY ? r.y : r.x;
+  if (z < 0 || z >= w.worldDepth || s.width != width || s.height != height ||
+      windowShowsPixels(m) ||
+      static_cast<unsigned>(fixed) >= static_cast<unsigned>(r.alongY ? width : height) ||
+      along - inner - 1 < 0 || along + inner + 1 >= extent) {
+    return false;
+  }
+  const Colour background = w.backgroundColour;
+  const ptrdiff_t step = r.alongY ? width : 1;
+  Colour* const centre = s.pixels.data() + (r.alongY ? static_cast<size_t>(along) * width + fixed
+                                                     : static_cast<size_t>(fixed) * width + along);
+  centre[(-inner - 1) * step] = background;
+  for (int o = -inner; o < 0; ++o) centre[o * step] = r.colour;
+  for (int o = 1; o <= inner; ++o) centre[o * step] = r.colour;
+  centre[(inner + 1) * step] = background;
+  s.writes += static_cast<uint64_t>(2 * inner + 2);
+  return true;
+}
+
+}  // namespace
+
 void insertWidthRun(Model& m, const WidthRun& r, int z) {
   const World& w = m.world;
-  if (linkedSteadily<1>(m, r, z, [&](PoolRun& run, int inner, auto alongY) {
-        linkSteadyRun<decltype(alongY)::value>(w, run, r, inner, z);
-      })) {
+  if (!keepsPoints(m)) {
+    if (drewStraight(m, r, z)) return;
+  } else if (linkedSteadily<1>(m, r, z, [&](PoolRun& run, int inner, auto alongY) {
+               linkSteadyRun<decltype(alongY)::value>(w, run, r, inner, z);
+             })) {
     return;
   }
   WidthPoint points[2 * kMaxWidthInner + 2];

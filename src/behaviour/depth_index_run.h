@@ -248,21 +248,46 @@ inline bool keepsPoints(const Model& m) {
   return m.world.trailLimited3d && poolReady(m.behaviour.trail3d);
 }
 
+// insertPointRunOf where no depth is kept: each point only drawn, over what
+// the pixel showed, where it is inside the world and on the surface (read
+// once, as the source's eating could otherwise be taken to change them).
+template <class Source>
+void drawPointRunOf(Model& m, int count, Source& source) {
+  const World& w = m.world;
+  WorldSurface& s = m.behaviour.surface;
+  const bool mirror = windowShowsPixels(m);
+  const unsigned width = static_cast<unsigned>(std::min<int>(w.worldWidth, s.width));
+  const unsigned height = static_cast<unsigned>(std::min<int>(w.worldHeight, s.height));
+  const unsigned depth = static_cast<unsigned>(w.worldDepth);
+  const size_t stride = static_cast<size_t>(s.width);
+  Colour* const pixels = s.pixels.data();
+  uint64_t writes = 0;
+  int x = 0, y = 0, z = 0;
+  Colour colour = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!source.point(i, x, y, z, colour)) continue;
+    if (static_cast<unsigned>(x) >= width || static_cast<unsigned>(y) >= height ||
+        static_cast<unsigned>(z) >= depth) {
+      continue;
+    }
+    pixels[static_cast<size_t>(y) * stride + static_cast<unsigned>(x)] = colour;
+    ++writes;
+    if (mirror) mirrorPixel(m, x, y, colour);
+  }
+  s.writes += writes;
+}
+
 // insertPointRun with the source's own type known, so that the points of a
 // final source are read in place rather than through a call each.
 template <class Source>
 void insertPointRunOf(Model& m, Tumbit& t, int count, Source& source) {
+  if (!keepsPoints(m)) {
+    drawPointRunOf(m, count, source);
+    return;
+  }
   World& w = m.world;
   int x = 0, y = 0, z = 0;
   Colour colour = 0;
-  if (!keepsPoints(m)) {
-    for (int i = 0; i < count; ++i) {
-      if (source.point(i, x, y, z, colour) && insideWorld(w, x, y, z)) {
-        writePixel(m, x, y, colour);
-      }
-    }
-    return;
-  }
   PoolRun run(m);
   // The source may eat but never resizes the world.
   const unsigned width = static_cast<unsigned>(w.worldWidth);

@@ -35,48 +35,6 @@ Colour penRgb(const Model& m, const Tumbit& t) {
   return m.behaviour.baseColors[t.penColour & (kBaseColours - 1)];
 }
 
-// Whether 3D points go into the depth lists. On a permanent trail they are
-// only drawn, each over what the pixel showed.
-bool keepsDepth(const Model& m) {
-  const Trail3dState& s = m.behaviour.trail3d;
-  return m.world.trailLimited3d && s.pool && s.depthIndex;
-}
-
-// insertPointRun where no depth is kept: each point the source gives, inside
-// the world, drawn in turn, with the source's own type known so that its
-// points are read in place.
-template <class Source>
-void drawPointRun(Model& m, int count, Source& source) {
-  const World& w = m.world;
-  WorldSurface& s = m.behaviour.surface;
-  const bool mirror = windowShowsPixels(m);
-  // A point is drawn where it is inside the world and on the surface; read
-  // once, as the source's eating could otherwise be taken to change them.
-  const unsigned width = static_cast<unsigned>(std::min<int>(w.worldWidth, s.width));
-  const unsigned height = static_cast<unsigned>(std::min<int>(w.worldHeight, s.height));
-  const unsigned depth = static_cast<unsigned>(w.worldDepth);
-  const size_t stride = static_cast<size_t>(s.width);
-  Colour* const pixels = s.pixels.data();
-  uint64_t writes = 0;
-  int x = 0, y = 0, z = 0;
-  Colour colour = 0;
-  for (int i = 0; i < count; ++i) {
-    if (!source.point(i, x, y, z, colour)) continue;
-    if (static_cast<unsigned>(x) >= width || static_cast<unsigned>(y) >= height ||
-        static_cast<unsigned>(z) >= depth) {
-      continue;
-    }
-    pixels[static_cast<size_t>(y) * stride + static_cast<unsigned>(x)] = colour;
-    ++writes;
-    if (mirror) mirrorPixel(m, x, y, colour);
-  }
-  s.writes += writes;
-}
-
-}  // namespace
-
-namespace {
-
 // The outline of a node square, wrapped once: the top and bottom rows pixel
 // by pixel in turn, then the two sides.
 struct Outline {
@@ -161,11 +119,7 @@ void drawNodeSquare3d(Model& m, Tumbit& t) {
   const Outline outline(m.world, t.olderPosition.x, t.olderPosition.y, t.trailNodes);
   NodeSquarePoints points(m, t, outline);
   if (!m.world.stereoView) {
-    if (keepsDepth(m)) {
-      depth_lists::insertPointRunOf(m, t, outline.count, points);
-    } else {
-      drawPointRun(m, outline.count, points);
-    }
+    depth_lists::insertPointRunOf(m, t, outline.count, points);
     return;
   }
   // Each point drawn as the two eyes see it.
@@ -243,72 +197,6 @@ void linePixel3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t, bool& 
 
 namespace {
 
-// A wide line's width with no depth kept: the run's points written in their
-// order (where two wrap onto one pixel the later wins), the edges in the
-// background colour; in stereo each point as the left eye and then the
-// right eye sees it, in the eye's colour.
-template <bool kStereo>
-void drawWidthRun(Model& m, const WidthRun& r, int z) {
-  const World& w = m.world;
-  WorldSurface& s = m.behaviour.surface;
-  const int width = w.worldWidth;
-  const int height = w.worldHeight;
-  const int inner = std::clamp(r.inner, 0, kMaxWidthInner);
-  const int extent = r.alongY ? height : width;
-  const int fixed = r.alongY ? wrapOnce(r.x, width) : wrapOnce(r.y, height);
-  const int along = r.alongY ? r.y : r.x;
-  const Colour background = w.backgroundColour;
-  const bool mirror = windowShowsPixels(m);
-  const bool direct = s.width == width && s.height == height && !mirror;
-  if (!kStereo && direct &&
-      static_cast<unsigned>(fixed) < static_cast<unsigned>(r.alongY ? width : height) &&
-      along - inner - 1 >= 0 && along + inner + 1 < extent) {
-    // Nothing wraps and every point is on the surface: one row or column.
-    const ptrdiff_t step = r.alongY ? width : 1;
-    Colour* const centre =
-        s.pixels.data() + (r.alongY ? static_cast<size_t>(along) * width + fixed
-                                    : static_cast<size_t>(fixed) * width + along);
-    centre[(-inner - 1) * step] = background;
-    for (int o = -inner; o < 0; ++o) centre[o * step] = r.colour;
-    for (int o = 1; o <= inner; ++o) centre[o * step] = r.colour;
-    centre[(inner + 1) * step] = background;
-    s.writes += static_cast<uint64_t>(2 * inner + 2);
-    return;
-  }
-  Eye pair[2];
-  eyes(w, pair);
-  int shifted[2] = {0, 0};
-  if (kStereo && r.alongY) {
-    for (int e = 0; e < 2; ++e) shifted[e] = stereoShift(w, fixed, z, pair[e].x);
-  }
-  auto put = [&](int x, int y, Colour c) {
-    if (static_cast<unsigned>(x) >= static_cast<unsigned>(width) ||
-        static_cast<unsigned>(y) >= static_cast<unsigned>(height)) {
-      return;
-    }
-    writePixel(m, x, y, c);
-  };
-  for (int o = -inner - 1; o <= inner + 1; ++o) {
-    if (o == 0) continue;
-    const int v = wrapOnce(along + o, extent);
-    const int x = r.alongY ? fixed : v;
-    const int y = r.alongY ? v : fixed;
-    const bool edge = o == -inner - 1 || o == inner + 1;
-    if (!kStereo) {
-      put(x, y, edge ? background : r.colour);
-      continue;
-    }
-    for (int e = 0; e < 2; ++e) {
-      put(r.alongY ? shifted[e] : stereoShift(w, x, z, pair[e].x), y,
-          edge ? background : pair[e].colour);
-    }
-  }
-}
-
-}  // namespace
-
-namespace {
-
 // What every width run of one line shares, read once for the line.
 struct LineWidth {
   LineWidth(const Model& m, const Tumbit& t, ScreenAxis axis, bool wraps)
@@ -316,8 +204,7 @@ struct LineWidth {
         wraps(wraps),
         lines(t.trailLines),
         alongY(axis == ScreenAxis::Y),
-        stereo(m.world.stereoView != 0),
-        kept(keepsDepth(m)) {}
+        stereo(m.world.stereoView != 0) {}
   // Whether the line's kind has a width at all.
   bool wide() const { return lines >= kEdgedThinLines && lines <= kDepthScaledLines; }
 
@@ -327,7 +214,6 @@ struct LineWidth {
   uint8_t lines;
   bool alongY;
   bool stereo;
-  bool kept;
 };
 
 [[gnu::always_inline]] inline void widthAt(Model& m, const LineWidth& l, int x, int y, int z,
@@ -354,14 +240,6 @@ struct LineWidth {
   }
   // The pen colour is read at every point: the stereo pair sets it.
   const WidthRun run{x, y, l.alongY, inner, colour, t.penColour};
-  if (!l.kept) {
-    if (l.stereo) {
-      drawWidthRun<true>(m, run, wz);
-    } else {
-      drawWidthRun<false>(m, run, wz);
-    }
-    return;
-  }
   if (l.stereo) {
     insertStereoWidthRun(m, run, wz);
   } else {
@@ -429,11 +307,7 @@ bool drewThinLineAsRun(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
       },
       [](int, int, int) {});
   ThinLinePoints points(m, t, line, Extents(m.world, a, b), colour);
-  if (keepsDepth(m)) {
-    depth_lists::insertPointRunOf(m, t, line.count, points);
-  } else {
-    drawPointRun(m, line.count, points);
-  }
+  depth_lists::insertPointRunOf(m, t, line.count, points);
   return true;
 }
 
