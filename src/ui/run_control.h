@@ -5,9 +5,10 @@
 // timer. Fast: as many idle passes of the main loop as fit between two
 // frames, in batches of a few milliseconds so that the event loop is never
 // held for long; the window picture is presented 60 times a second whatever
-// the speed, on a fixed schedule (a late frame does not move the next one). No step runs while a
-// modal window is open (the World dialog, the About box, a file dialog, a message box): as in the
-// old modal loops, a modal window pauses the run. Modeless tool windows do not.
+// the speed, on a fixed schedule (a late frame does not move the next one).
+// No step runs while a modal window is open (the World dialog, the About
+// box, a file dialog, a message box): as in the old modal loops, a modal
+// window pauses the run. Modeless tool windows do not.
 
 #include <QElapsedTimer>
 #include <QObject>
