@@ -48,7 +48,7 @@ void clearDepthIndex(Model& m) {
   std::fill_n(s.depthIndex.get(), static_cast<size_t>(s.indexWidth) * s.indexHeight, kNoPoint);
   // The old points keep their contents but belong to no list any more.
   if (s.pool) {
-    for (int i = 0; i < kTrailPoolEntries; ++i) s.pool[i].nearest = kOffList;
+    for (int i = 0; i < kTrailPoolEntries; ++i) s.pool[i].farther = kOffList;
   }
 }
 
@@ -396,7 +396,7 @@ void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t) {
   if (newest == kNoPoint) return;
   const TrailPoint* pool = s.pool.get();
   // Nothing on the pixel is nearer than its nearest point.
-  if (z < pool[newest].nearestZ) return;
+  if (z < nearestZ(pool[newest])) return;
   // The newest sensed point at z: the first met from the newest end.
   for (uint16_t p = newest; p != kNoPoint; p = pool[p].older) {
     const TrailPoint& point = pool[p];

@@ -92,24 +92,35 @@ class PoolRun {
     uint16_t& newestOfPixel = index_[place];
     const uint16_t w = newestOfPixel;
     newestOfPixel = n;
-    uint16_t nearest = n;
-    int16_t nearestZ = static_cast<int16_t>(z);
-    Shown shown = Shown::FirstOfEmpty;
-    if (w != kNoPoint) {
-      TrailPoint& newest = pool_[w];
-      const uint16_t was = newest.nearest;
-      const bool front = z <= newest.nearestZ;
-      // The point that stops being the nearest loses its mark; when the new
-      // point is behind, that store goes to its own entry, written whole
-      // below. The old newest keeps only its own mark.
-      pool_[front ? was : n].nearest = kNoPoint;
-      newest.nearest = !front && was == w ? w : kNoPoint;
-      newest.newer = n;
-      if (!front) {
-        nearest = was;
-        nearestZ = newest.nearestZ;
+    if (w == kNoPoint) {
+      pool_[n] = TrailPoint{static_cast<int16_t>(x), static_cast<int16_t>(y),
+                            static_cast<int16_t>(z), kNoPoint,
+                            kNoPoint,                kNoPoint,
+                            static_cast<uint16_t>(z), bodyMark,
+                            colourIndex};
+      advance<kSteady>();
+      return Shown::FirstOfEmpty;
+    }
+    TrailPoint& newest = pool_[w];
+    const uint16_t frontZ = newest.farther;
+    newest.newer = n;
+    // The candidates the new point covers stop being candidates, from the
+    // newest back; the first it does not cover comes before it.
+    uint16_t before = w;
+    if (z <= newest.z) {
+      newest.farther = kNoPoint;
+      before = newest.nearer;
+      while (before != kNoPoint && z <= pool_[before].z) {
+        pool_[before].farther = kNoPoint;
+        before = pool_[before].nearer;
       }
-      shown = front ? Shown::FirstOfMany : Shown::Hidden;
+    }
+    Shown shown = Shown::FirstOfMany;
+    uint16_t farther = static_cast<uint16_t>(z);
+    if (before != kNoPoint) {
+      pool_[before].farther = n;
+      farther = frontZ;
+      shown = Shown::Hidden;
     }
     // Written whole: the freed entry is on no list, so nothing above read it.
     pool_[n] = TrailPoint{static_cast<int16_t>(x),
@@ -117,21 +128,11 @@ class PoolRun {
                           static_cast<int16_t>(z),
                           w,
                           kNoPoint,
-                          nearest,
-                          nearestZ,
+                          before,
+                          farther,
                           bodyMark,
                           colourIndex};
-
-    // A ring shortened below the current position wraps at once, so the
-    // position never runs past the pool.
-    if (kSteady) {
-      ++at_;
-    } else if (at_ + 1 >= length_) {
-      at_ = 0;
-      full_ = true;
-    } else {
-      ++at_;
-    }
+    advance<kSteady>();
     return shown;
   }
 
@@ -167,6 +168,20 @@ class PoolRun {
   }
 
  private:
+  // The next ring entry. A ring shortened below the current position wraps
+  // at once, so the position never runs past the pool.
+  template <bool kSteady>
+  [[gnu::always_inline]] inline void advance() {
+    if (kSteady) {
+      ++at_;
+    } else if (at_ + 1 >= length_) {
+      at_ = 0;
+      full_ = true;
+    } else {
+      ++at_;
+    }
+  }
+
   // The entry E about to be reused leaves its pixel, showing the next nearest
   // point if it was the nearest one. Its own links are left: the new point
   // overwrites them.
@@ -174,47 +189,59 @@ class PoolRun {
   [[gnu::always_inline]] inline void freeOldest(uint16_t e) {
     const TrailPoint old = pool_[e];
     if (old.bodyMark) repaintBodyArea(m_, old.x, old.y);
-    if (old.nearest == kOffList) return;
+    if (old.farther == kOffList) return;
     const size_t place = cellIndex(old.x, old.y);
-    uint16_t newest;
+    if (old.older != kNoPoint) [[unlikely]] {
+      freeOutOfTurn<kSteady>(old, place);
+      return;
+    }
+    if (old.newer == kNoPoint) {
+      // Alone, so the nearest: the pixel empties.
+      index_[place] = kNoPoint;
+      if (old.colourIndex != 0) paint<kSteady>(old.x, old.y, m_.world.backgroundColour);
+      return;
+    }
+    pool_[old.newer].older = kNoPoint;
+    // The oldest point is the nearest exactly when it is a candidate; behind
+    // the nearest point the picture does not change.
+    if (old.farther == kNoPoint) return;
+    TrailPoint& front = pool_[old.farther];
+    front.nearer = kNoPoint;
+    pool_[index_[place]].farther = static_cast<uint16_t>(front.z);
+    paint<kSteady>(old.x, old.y, pointColour(m_, front.colourIndex));
+  }
+
+  // freeOldest of a point that is not the oldest on its pixel, as after the
+  // ring was shortened: the pixel's candidates are found again from its
+  // points, newest first.
+  template <bool kSteady>
+  [[gnu::noinline]] void freeOutOfTurn(const TrailPoint& old, size_t place) {
+    const bool wasNearest =
+        (old.newer == kNoPoint || old.farther != kNoPoint) && old.nearer == kNoPoint;
     if (old.newer == kNoPoint) {
       index_[place] = old.older;
-      if (old.older == kNoPoint) {
-        // Alone, so the nearest: the pixel empties.
-        if (old.colourIndex != 0) paint<kSteady>(old.x, old.y, m_.world.backgroundColour);
-        return;
-      }
-      // The point before becomes the newest and takes over what it knows.
-      TrailPoint& before = pool_[old.older];
-      before.newer = kNoPoint;
-      if (old.nearest != e) {
-        before.nearest = old.nearest;
-        before.nearestZ = old.nearestZ;
-        return;
-      }
-      newest = old.older;
     } else {
       pool_[old.newer].older = old.older;
-      if (old.older != kNoPoint) pool_[old.older].newer = old.newer;
-      // Behind the nearest point the picture does not change.
-      if (old.nearest != e) return;
-      newest = index_[place];
     }
-    // The nearest left: the smallest depth of those remaining, the newest
-    // of equal ones (met first from the newest end).
-    uint16_t best = newest;
-    int bestZ = pool_[newest].z;
+    pool_[old.older].newer = old.newer;
+    const uint16_t newest = index_[place];
+    uint16_t front = newest;
+    int frontZ = pool_[newest].z;
+    pool_[newest].nearer = kNoPoint;
     for (uint16_t p = pool_[newest].older; p != kNoPoint; p = pool_[p].older) {
-      const int pz = pool_[p].z;
-      const bool nearer = pz < bestZ;
-      best = nearer ? p : best;
-      bestZ = nearer ? pz : bestZ;
+      TrailPoint& point = pool_[p];
+      if (point.z < frontZ) {
+        point.farther = front;
+        point.nearer = kNoPoint;
+        pool_[front].nearer = p;
+        front = p;
+        frontZ = point.z;
+      } else {
+        point.farther = kNoPoint;
+      }
     }
-    TrailPoint& front = pool_[best];
-    front.nearest = best;
-    pool_[newest].nearest = best;
-    pool_[newest].nearestZ = static_cast<int16_t>(bestZ);
-    paint<kSteady>(old.x, old.y, pointColour(m_, front.colourIndex));
+    pool_[newest].farther = static_cast<uint16_t>(frontZ);
+    if (wasNearest) paint<kSteady>(old.x, old.y, pointColour(m_, pool_[front].colourIndex));
   }
 
   Model& m_;

@@ -22,7 +22,7 @@ struct Trail3dWorldFields {
 };
 
 inline constexpr uint16_t kNoPoint = 0xFFFF;
-// TrailPoint::nearest of a point on no list: forgotten by a clear, or never used.
+// TrailPoint::farther of a point on no list: forgotten by a clear, or never used.
 inline constexpr uint16_t kOffList = 0xFFFE;
 // Bit of TrailPoint::colourIndex marking a thickness point: shown, never sensed.
 inline constexpr uint8_t kThickPoint = 0x80;
@@ -33,11 +33,14 @@ inline constexpr uint8_t kColourIndexMask = 0x7F;
 // than 2047 or taller than 1023 pixels, as any full-HD screen gives.
 //
 // A pixel's points form a list in the order they were put there, not by
-// depth: a point goes on at the newest end with one depth compare against the
-// nearest, and leaves from anywhere without a walk. Only when the nearest
-// point leaves are the others looked through for the next nearest; the ring
-// frees its oldest entry, which is seldom its pixel's nearest on a crowded
-// pixel.
+// depth. Its candidates are the points with no newer point in front of them
+// (at the same depth or nearer): as the ring frees the oldest point first,
+// only they can ever become the nearest. Oldest to newest they lie ever
+// deeper, so the oldest candidate is the nearest point and the newest point
+// is always a candidate. A new point ends the candidacy of those it covers,
+// walking from the newest end (each point ends at most once), and when the
+// ring frees the nearest, the next candidate is the next nearest: neither
+// walks through the pixel's other points.
 struct TrailPoint {
   int16_t x = 0;
   int16_t y = 0;
@@ -46,12 +49,14 @@ struct TrailPoint {
   // or kNoPoint.
   uint16_t older = kNoPoint;
   uint16_t newer = kNoPoint;
-  // In the newest point of a pixel: the pixel's nearest point (the smallest
-  // z, the newest of those). In any other: itself when it is the nearest,
-  // kNoPoint when not. kOffList for a point on no list.
-  uint16_t nearest = kOffList;
-  // In the newest point of a pixel: the depth of the nearest point.
-  int16_t nearestZ = 0;
+  // In a candidate: the older candidate in front of it, kNoPoint in the
+  // nearest. Left as it is in any other point.
+  uint16_t nearer = kNoPoint;
+  // In a candidate other than the newest point: the newer candidate behind
+  // it. In the newest point, which has none: the depth of the pixel's
+  // nearest point (see nearestZ). kNoPoint in a point that is no candidate,
+  // kOffList in a point on no list.
+  uint16_t farther = kOffList;
   // Non-zero: a body picture was left here and goes when the point does.
   uint8_t bodyMark = 0;
   // BaseColors index (0 for an edge point), with kThickPoint for thickness.
@@ -59,6 +64,11 @@ struct TrailPoint {
 
   friend bool operator==(const TrailPoint&, const TrailPoint&) = default;
 };
+
+// The depth of the nearest point of the pixel whose newest point is P.
+inline int16_t nearestZ(const TrailPoint& newest) {
+  return static_cast<int16_t>(newest.farther);
+}
 
 struct Trail3dState {
   // kTrailPoolEntries points shared by all Tumbits, used as a ring.

@@ -380,7 +380,7 @@ TEST(DepthIndexRun, FullHdRunKeepsEveryListLinkedAndComplete) {
   EXPECT_EQ(seen.size(), 5000u);
   for (uint16_t p : seen) EXPECT_LT(p, 5000);
   // Nothing outside the ring in use is on a list.
-  for (int p = 5000; p < kTrailPoolEntries; ++p) ASSERT_EQ(s.pool[p].nearest, kOffList);
+  for (int p = 5000; p < kTrailPoolEntries; ++p) ASSERT_EQ(s.pool[p].farther, kOffList);
 }
 
 }  // namespace

@@ -75,13 +75,26 @@ inline std::vector<uint16_t> pointsOn(const Model& m, int x, int y) {
 
 // What is wrong with pixel (x, y)'s list, or nothing: the index names the
 // newest point, each point links to its neighbours both ways and lies on
-// this pixel, the newest names the nearest and its depth, and every other
-// point is marked as the nearest exactly when it is.
+// this pixel, the newest holds the depth of the nearest, and the candidates
+// (the points with no newer one at their depth or nearer) are linked to each
+// other both ways, oldest to newest, while no other point is marked as one.
 inline std::string listFault(const Model& m, int x, int y) {
   const TrailPoint* pool = m.behaviour.trail3d.pool.get();
   const std::vector<uint16_t> order = pointsInOrderOn(m, x, y);
   if (order.size() > kTrailPoolEntries) return "a list that does not end";
   const std::vector<uint16_t> byDepth = pointsOn(m, x, y);
+  // The candidates, worked out from the depths alone.
+  std::vector<uint16_t> candidates;
+  int frontZ = 1 << 20;
+  for (size_t i = order.size(); i-- > 0;) {
+    if (pool[order[i]].z < frontZ) {
+      candidates.insert(candidates.begin(), order[i]);
+      frontZ = pool[order[i]].z;
+    }
+  }
+  if (!order.empty() && candidates.front() != byDepth[0]) {
+    return "the oldest candidate is not the nearest";
+  }
   for (size_t i = 0; i < order.size(); ++i) {
     const TrailPoint& e = pool[order[i]];
     const std::string at = "entry " + std::to_string(order[i]) + ": ";
@@ -90,13 +103,19 @@ inline std::string listFault(const Model& m, int x, int y) {
     if (e.newer != (i + 1 == order.size() ? kNoPoint : order[i + 1])) {
       return at + "wrong newer link";
     }
+    const auto c = std::find(candidates.begin(), candidates.end(), order[i]);
     const bool newest = i + 1 == order.size();
-    if (newest) {
-      if (e.nearest != byDepth[0]) return at + "the newest names the wrong nearest";
-      if (e.nearestZ != pool[byDepth[0]].z) return at + "the newest holds the wrong depth";
-    } else if (e.nearest != (order[i] == byDepth[0] ? order[i] : kNoPoint)) {
-      return at + "wrong nearest mark";
+    if (newest && nearestZ(e) != pool[byDepth[0]].z) {
+      return at + "the newest holds the wrong depth";
     }
+    if (c == candidates.end()) {
+      if (e.farther != kNoPoint) return at + "marked as a candidate";
+      continue;
+    }
+    if (e.nearer != (c == candidates.begin() ? kNoPoint : *(c - 1))) {
+      return at + "wrong nearer candidate";
+    }
+    if (!newest && e.farther != *(c + 1)) return at + "wrong farther candidate";
   }
   return "";
 }

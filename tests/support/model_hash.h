@@ -126,7 +126,7 @@ inline ModelHash hashModel(const Model& m) {
   if (p.pool && p.depthIndex) {
     for (int i = 0; i < kTrailPoolEntries; ++i) {
       const TrailPoint& e = p.pool[i];
-      d(e.x), d(e.y), d(e.z), d(e.older), d(e.newer), d(e.nearest), d(e.nearestZ);
+      d(e.x), d(e.y), d(e.z), d(e.older), d(e.newer), d(e.nearer), d(e.farther);
       d(e.bodyMark), d(e.colourIndex);
     }
     const size_t cells = static_cast<size_t>(p.indexWidth) * static_cast<size_t>(p.indexHeight);
