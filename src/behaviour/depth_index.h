@@ -1,7 +1,7 @@
 #pragma once
-// The depth-sorted store of 3D trail points. The world surface is flat, seen
+// The store of 3D trail points by depth. The world surface is flat, seen
 // along z from z = 0, so each pixel keeps a list of the trail points on it
-// sorted by depth; the nearest one is the one shown. All points live in one
+// (see TrailPoint); the nearest one is the one shown. All points live in one
 // ring shared by all Tumbits: while the 3D trail is limited, every insertion
 // into a full ring first frees the oldest point, uncovering what lay behind it.
 

@@ -41,8 +41,9 @@ enum class Shown : uint8_t { Hidden, FirstOfEmpty, FirstOfMany };
 // into the pool would make the compiler fetch them again; finish() puts the
 // ring position back.
 //
-// Each pixel's points are listed oldest to newest (see TrailPoint); the
-// index names the newest, which knows the nearest and its depth.
+// Each pixel's points are listed oldest to newest, and so are its candidates
+// for the nearest (see TrailPoint); the index names the newest point, which
+// knows the nearest's depth.
 class PoolRun {
  public:
   explicit PoolRun(Model& m)
@@ -92,35 +93,32 @@ class PoolRun {
     uint16_t& newestOfPixel = index_[place];
     const uint16_t w = newestOfPixel;
     newestOfPixel = n;
-    if (w == kNoPoint) {
-      pool_[n] = TrailPoint{static_cast<int16_t>(x), static_cast<int16_t>(y),
-                            static_cast<int16_t>(z), kNoPoint,
-                            kNoPoint,                kNoPoint,
-                            static_cast<uint16_t>(z), bodyMark,
-                            colourIndex};
-      advance<kSteady>();
-      return Shown::FirstOfEmpty;
-    }
-    TrailPoint& newest = pool_[w];
-    const uint16_t frontZ = newest.farther;
-    newest.newer = n;
-    // The candidates the new point covers stop being candidates, from the
-    // newest back; the first it does not cover comes before it.
-    uint16_t before = w;
-    if (z <= newest.z) {
-      newest.farther = kNoPoint;
-      before = newest.nearer;
-      while (before != kNoPoint && z <= pool_[before].z) {
-        pool_[before].farther = kNoPoint;
-        before = pool_[before].nearer;
-      }
-    }
-    Shown shown = Shown::FirstOfMany;
+    Shown shown = Shown::FirstOfEmpty;
+    // The candidate the new point comes after, and what the new point holds
+    // as the newest: the nearest's depth.
+    uint16_t before = kNoPoint;
     uint16_t farther = static_cast<uint16_t>(z);
-    if (before != kNoPoint) {
-      pool_[before].farther = n;
-      farther = frontZ;
-      shown = Shown::Hidden;
+    if (w != kNoPoint) {
+      TrailPoint& newest = pool_[w];
+      const uint16_t frontZ = newest.farther;
+      newest.newer = n;
+      // The candidates the new point covers stop being candidates, from the
+      // newest back; the first it does not cover comes before it.
+      before = w;
+      if (z <= newest.z) {
+        newest.farther = kNoPoint;
+        before = newest.nearer;
+        while (before != kNoPoint && z <= pool_[before].z) {
+          pool_[before].farther = kNoPoint;
+          before = pool_[before].nearer;
+        }
+      }
+      shown = Shown::FirstOfMany;
+      if (before != kNoPoint) {
+        pool_[before].farther = n;
+        farther = frontZ;
+        shown = Shown::Hidden;
+      }
     }
     // Written whole: the freed entry is on no list, so nothing above read it.
     pool_[n] = TrailPoint{static_cast<int16_t>(x),
