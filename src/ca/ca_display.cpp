@@ -464,14 +464,32 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline void drawSmall
                       _mm512_permutex2var_epi32(low, _mm512_maskz_cvtepu8_epi32(0xFFFF, v), high));
 }
 
-// 64 cells below 4 as 16 bytes, a 32-bit word a run of 16: bytes of
-// c0 + 4 c1, then words of those + 16 x the next. Larger cells give
-// something, not their value.
+// 64 cells below 4 as 16 32-bit words, four cells in the low byte of
+// each: bytes of c0 + 4 c1, then words of those + 16 x the next. Larger
+// cells give something, not their value.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i fourCellBytes(
+    __m512i cells) {
+  const __m512i pairs = _mm512_maddubs_epi16(cells, _mm512_set1_epi16(0x0401));
+  return _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00100001));
+}
+
+// 64 cells below 4 as 16 bytes, a 32-bit word a run of 16.
 __attribute__((target("avx512f,avx512bw"), always_inline)) inline __m128i packTwoBits(
     __m512i cells) {
-  const __m512i fours = _mm512_maddubs_epi16(cells, _mm512_set1_epi16(0x0401));
-  return _mm512_maskz_cvtepi32_epi8(0xFFFF,
-                                    _mm512_madd_epi16(fours, _mm512_set1_epi32(0x00100001)));
+  return _mm512_maskz_cvtepi32_epi8(0xFFFF, fourCellBytes(cells));
+}
+
+// 256 cells below 4 (at `cells`) as 64 bytes, each run's word where
+// packTwoBits puts it: the two rounds of packing narrow four blocks at
+// once but leave block j's run l at word 4 l + j, which the permute puts
+// back at 4 j + l. Four narrowings a block cost more than this.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i packTwoBitsOf4(
+    __m512i c0, __m512i c1, __m512i c2, __m512i c3) {
+  const __m512i mixed =
+      _mm512_packus_epi16(_mm512_packus_epi32(fourCellBytes(c0), fourCellBytes(c1)),
+                          _mm512_packus_epi32(fourCellBytes(c2), fourCellBytes(c3)));
+  return _mm512_maskz_permutexvar_epi32(
+      0xFFFF, _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15), mixed);
 }
 
 // changedRuns against cells noted two bits each at `known` (one 32-bit
@@ -482,6 +500,20 @@ __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline uint6
     const uint8_t* cells, uint8_t* known, int n, __m512i& largest) {
   uint64_t bits = 0;
   int x = 0;
+  // 16 runs a step, one compare and one store of their notes.
+  for (; x + 16 * kRun <= n; x += 16 * kRun) {
+    const __m512i c0 = _mm512_loadu_si512(cells + x);
+    const __m512i c1 = _mm512_loadu_si512(cells + x + 4 * kRun);
+    const __m512i c2 = _mm512_loadu_si512(cells + x + 8 * kRun);
+    const __m512i c3 = _mm512_loadu_si512(cells + x + 12 * kRun);
+    largest =
+        _mm512_max_epu8(largest, _mm512_max_epu8(_mm512_max_epu8(c0, c1), _mm512_max_epu8(c2, c3)));
+    const __m512i note = packTwoBitsOf4(c0, c1, c2, c3);
+    uint8_t* at = known + x / 4;
+    const __mmask16 m = _mm512_cmpneq_epi32_mask(note, _mm512_loadu_si512(at));
+    _mm512_mask_storeu_epi32(at, m, note);
+    bits |= uint64_t{m} << (x / kRun);
+  }
   for (; x + 4 * kRun <= n; x += 4 * kRun) {
     const __m512i now = _mm512_loadu_si512(cells + x);
     largest = _mm512_max_epu8(largest, now);
@@ -717,11 +749,14 @@ __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2"))) bool drawWholeRows
   const int runsPerRow = n / kRun;
   const int rowsPerGroup = 64 / runsPerRow;
   const int groupCells = rowsPerGroup * n;
+  // Row by row: a division a run cost a twentieth of Brain's drawing.
   int32_t lineAt[64];
   ptrdiff_t pixelAt[64];
-  for (int b = 0; b < rowsPerGroup * runsPerRow; ++b) {
-    lineAt[b] = -(b / runsPerRow) * g.stride + (b % runsPerRow) * kRun;
-    pixelAt[b] = static_cast<ptrdiff_t>(lineAt[b]) * static_cast<ptrdiff_t>(sizeof(uint32_t));
+  for (int j = 0, b = 0; j < rowsPerGroup; ++j) {
+    for (int c = 0; c < runsPerRow; ++c, ++b) {
+      lineAt[b] = -j * g.stride + c * kRun;
+      pixelAt[b] = static_cast<ptrdiff_t>(lineAt[b]) * static_cast<ptrdiff_t>(sizeof(uint32_t));
+    }
   }
   // With the note packed: once a cell of 4 or more turns up, the notes
   // say nothing more, and that group and all after it are drawn whole.

@@ -315,10 +315,13 @@ TEST(Show, ASingleChangedCellAnywhereIsDrawn) {
       uint8_t* in = caInput(*m);
       std::fill(in, in + n, uint8_t{0});
       showGeneration(*m, in, drawing);
-      // Row 3's cells from 64 (runs 4 to 7) and row 5's last ones (a run
-      // of 4 cells when the row is 100 wide).
+      // Row 3's cells from 64 (runs 4 to 7), row 5's last ones (a run of 4
+      // cells when the row is 100 wide), and one cell in each of the first
+      // 16 runs of the grid, each at another place in its run (the widest
+      // drawing compares 16 runs of whole rows at once).
       std::vector<int> places;
       for (int x = 64; x < 128; ++x) places.push_back(3 * w + x);
+      for (int run = 0; run < 16; ++run) places.push_back(run * 16 + run);
       for (int x = w - 4; x < w; ++x) places.push_back(5 * w + x);
       for (const int at : places) {
         in[at] = 1;

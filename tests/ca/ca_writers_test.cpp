@@ -132,8 +132,10 @@ std::vector<Writer> writers() {
 }
 
 // Brain's cells change in a third of the runs a generation, all below 4
-// (kept two bits each by the widest drawing), on a grid of whole runs (96
-// wide) and one with a ragged row end (100 wide); but a Brain cell that is
+// (kept two bits each by the widest drawing), on grids of whole runs (96
+// wide; 64, whose groups of rows the widest drawing compares 256 cells at
+// a time with nothing left over; 48, whose groups end in 48 cells) and one
+// with a ragged row end (100 wide); but a Brain cell that is
 // not 0 changes every generation, so Life's still lifes are what shows a
 // picture kept where it should have been drawn again. Only the lower half
 // of the grid is seeded: the top of the picture, where the writers draw,
@@ -146,7 +148,8 @@ TEST(PictureAfterWriters, EveryWriterBetweenGenerationsIsShown) {
       struct Grid {
         int rule, width;
       };
-      for (const Grid grid : {Grid{kBrain, 96}, Grid{kBrain, 100}, Grid{kLife, 96}}) {
+      for (const Grid grid : {Grid{kBrain, 96}, Grid{kBrain, 64}, Grid{kBrain, 48},
+                              Grid{kBrain, 100}, Grid{kLife, 96}}) {
         SCOPED_TRACE(::testing::Message() << "drawing " << int(drawing) << ", " << writer.name
                                           << ", rule " << grid.rule << ", " << grid.width);
         auto m = caModel(1010, 700);
