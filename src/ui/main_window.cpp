@@ -77,8 +77,15 @@ MainWindow::MainWindow(Model& m, MainWindowOptions options, QWidget* parent)
   run_ = new RunControl(m_, this);
   run_->presentFrame = [this] {
     // After a held batch the picture is brought up to the surface (with the
-    // bodies where they are now) before it is shown.
-    if (platform_->takeHeld()) view_->refreshView();
+    // bodies where they are now) before it is shown, half of its tile rows
+    // at a time: the compare reads the surface and the picture whole, and
+    // waits on memory. The first frame without a held batch before it
+    // (paused, another speed, a modal window) brings the rest up.
+    if (platform_->takeHeld()) {
+      view_->refreshView(WorldView::Refresh::Half);
+    } else if (view_->pictureBehind()) {
+      view_->refreshView();
+    }
     view_->present();
     graphRecorder_.poll(m_.graph);
   };

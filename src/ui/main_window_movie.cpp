@@ -27,10 +27,11 @@ constexpr int kIndicatorRefreshMs = 250;
 void MainWindow::installMovie() {
   movie_ = new MovieRecorder(
       [this]() -> const QImage& {
-        // Inside a held Fast batch the picture is behind the surface: it is
-        // brought up to it for the frame as it would be for the screen (the
-        // tiles it writes are repainted with the next frame).
-        if (platform_->pictureStale()) {
+        // Inside a held Fast batch, or after a frame that brought half of
+        // it up, the picture is behind the surface: it is brought up to it
+        // whole for the frame (the tiles it writes are repainted with the
+        // next frame).
+        if (platform_->pictureStale() || view_->pictureBehind()) {
           const bool holding = platform_->holding();
           platform_->setHold(false);
           view_->refreshView();

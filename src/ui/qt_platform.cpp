@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -37,18 +38,86 @@ void QtPlatform::cacheBits() {
   direct_.stride = stride_;
   tileColumns_ = (width_ + kTileWidth - 1) / kTileWidth;
   tileRows_ = (height_ + kTileHeight - 1) / kTileHeight;
-  tiles_.assign(static_cast<size_t>(tileColumns_) * tileRows_, 0);
+  const size_t tiles = static_cast<size_t>(tileColumns_) * tileRows_;
+  tiles_.assign(tiles, 0);
   tilesChanged_ = false;
+  bodyTiles_.assign(tiles, 0);
+  lastBodyTiles_.assign(tiles, 0);
+  compared_.assign(tiles, 0);
+  rowsCompared_.assign(static_cast<size_t>(tileRows_), 0);
+  half_ = false;
+  blockCount_ = 0;
+}
+
+void QtPlatform::beginRefresh() {
+  std::swap(bodyTiles_, lastBodyTiles_);
+  std::fill(bodyTiles_.begin(), bodyTiles_.end(), uint8_t{0});
+}
+
+void QtPlatform::beginHalf(int parity) {
+  half_ = true;
+  blockCount_ = 0;
+  for (int r = 0; r < tileRows_; ++r) {
+    const size_t first = static_cast<size_t>(r) * tileColumns_;
+    uint8_t* row = compared_.data() + first;
+    if (r % 2 == (parity & 1)) {
+      std::fill(row, row + tileColumns_, uint8_t{1});
+      rowsCompared_[static_cast<size_t>(r)] = 1;
+      continue;
+    }
+    // Where a body was, the picture holds it rather than the surface.
+    const uint8_t* bodies = lastBodyTiles_.data() + first;
+    uint8_t some = 0;
+    for (int c = 0; c < tileColumns_; ++c) {
+      row[c] = bodies[c];
+      some |= bodies[c];
+    }
+    rowsCompared_[static_cast<size_t>(r)] = some != 0 ? 2 : 0;
+  }
+}
+
+void QtPlatform::endHalf() {
+  half_ = false;
+  blockCount_ = 0;
+}
+
+void QtPlatform::catchUp(int x, int y, int w, int h) {
+  const int c0 = x / kTileWidth, c1 = (x + w - 1) / kTileWidth;
+  const int r0 = y / kTileHeight, r1 = (y + h - 1) / kTileHeight;
+  bool wrote = false;
+  for (int r = r0; r <= r1; ++r) {
+    if (rowsCompared_[static_cast<size_t>(r)] == 1) continue;
+    uint8_t* row = compared_.data() + static_cast<size_t>(r) * tileColumns_;
+    for (int c = c0; c <= c1; ++c) {
+      if (row[c] != 0) continue;
+      row[c] = 1;
+      rowsCompared_[static_cast<size_t>(r)] = 2;
+      const int tx = c * kTileWidth, ty = r * kTileHeight;
+      for (int b = 0; b < blockCount_; ++b) {
+        const Block& k = blocks_[b];
+        const int left = std::max(tx, k.x), right = std::min(tx + kTileWidth, k.x + k.w);
+        const int top = std::max(ty, k.y), bottom = std::min(ty + kTileHeight, k.y + k.h);
+        if (left >= right || top >= bottom) continue;
+        wrote |= refreshRows(0, bottom - top, left, top, right - left, left - k.x, top - k.y, k.src,
+                             k.stride, false);
+      }
+    }
+  }
+  tilesChanged_ |= wrote;
+}
+
+void QtPlatform::fillTiles(std::vector<uint8_t>& map, int x, int y, int w, int h) const {
+  const int c0 = x / kTileWidth, c1 = (x + w - 1) / kTileWidth;
+  const int r0 = y / kTileHeight, r1 = (y + h - 1) / kTileHeight;
+  for (int r = r0; r <= r1; ++r) {
+    uint8_t* row = map.data() + static_cast<size_t>(r) * tileColumns_;
+    std::fill(row + c0, row + c1 + 1, uint8_t{1});
+  }
 }
 
 void QtPlatform::markTiles(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
-  const int c0 = x / kTileWidth, c1 = (x + w - 1) / kTileWidth;
-  const int r0 = y / kTileHeight, r1 = (y + h - 1) / kTileHeight;
-  for (int r = r0; r <= r1; ++r) {
-    uint8_t* row = tiles_.data() + static_cast<size_t>(r) * tileColumns_;
-    std::fill(row + c0, row + c1 + 1, uint8_t{1});
-  }
+  fillTiles(tiles_, x, y, w, h);
   tilesChanged_ = true;
 }
 
@@ -180,10 +249,19 @@ bool QtPlatform::refreshBlock(int wx, int wy, int w, int h, const uint32_t* src,
   if (src == nullptr || w <= 0 || h <= 0) return false;
   int x0 = wx, y0 = wy, sx = 0, sy = 0;
   if (!clip(x0, y0, w, h, sx, sy)) return false;
+  // Interlaced, the block is kept for the bodies' catching up; one more
+  // than there is room for (never, with the view's four pieces) is
+  // compared whole and needs none.
+  bool chosen = false;
+  if (half_ && blockCount_ < static_cast<int>(std::size(blocks_))) {
+    blocks_[blockCount_++] =
+        Block{x0, y0, w, h, src + static_cast<size_t>(sy) * srcStride + sx, srcStride};
+    chosen = true;
+  }
   // Below this many pixels waking the helpers costs more than it saves.
   constexpr int64_t kSharedPixels = 1 << 18;
   if (static_cast<int64_t>(w) * h < kSharedPixels) {
-    const bool wrote = refreshRows(0, h, x0, y0, w, sx, sy, src, srcStride);
+    const bool wrote = refreshRows(0, h, x0, y0, w, sx, sy, src, srcStride, chosen);
     tilesChanged_ |= wrote;
     return wrote;
   }
@@ -203,7 +281,7 @@ bool QtPlatform::refreshBlock(int wx, int wy, int w, int h, const uint32_t* src,
          b = next.fetch_add(1, std::memory_order_relaxed)) {
       const int r0 = b == 0 ? 0 : firstEnd + (b - 1) * kBand;
       const int r1 = b == 0 ? firstEnd : std::min(h, r0 + kBand);
-      wrotePart[p] |= refreshRows(r0, r1, x0, y0, w, sx, sy, src, srcStride);
+      wrotePart[p] |= refreshRows(r0, r1, x0, y0, w, sx, sy, src, srcStride, chosen);
     }
   });
   bool wrote = false;
@@ -217,13 +295,22 @@ void QtPlatform::shareRefreshesWith(int helpers) {
 }
 
 bool QtPlatform::refreshRows(int r0, int r1, int x0, int y0, int w, int sx, int sy,
-                             const uint32_t* src, int srcStride) {
+                             const uint32_t* src, int srcStride, bool chosen) {
   bool wrote = false;
   for (int r = r0; r < r1; ++r) {
     const int y = y0 + r;
     const uint32_t* from = src + static_cast<size_t>(sy + r) * srcStride + sx;
     uint32_t* to = bits_ + static_cast<size_t>(y) * stride_ + x0;
-    uint8_t* tileRow = tiles_.data() + static_cast<size_t>(y / kTileHeight) * tileColumns_;
+    const size_t tileRowStart = static_cast<size_t>(y / kTileHeight) * tileColumns_;
+    uint8_t* tileRow = tiles_.data() + tileRowStart;
+    if (chosen) {
+      const uint8_t rows = rowsCompared_[static_cast<size_t>(y / kTileHeight)];
+      if (rows == 0) continue;
+      if (rows == 2) {
+        wrote |= refreshChosenRuns(from, to, x0, w, compared_.data() + tileRowStart, tileRow);
+        continue;
+      }
+    }
     // Runs end at the tiles' edges, so that a run is a tile's row.
     for (int c = 0; c < w;) {
       const int x = x0 + c;
@@ -242,6 +329,23 @@ bool QtPlatform::refreshRows(int r0, int r1, int x0, int y0, int w, int sx, int 
       }
       c += n;
     }
+  }
+  return wrote;
+}
+
+bool QtPlatform::refreshChosenRuns(const uint32_t* from, uint32_t* to, int x0, int w,
+                                   const uint8_t* compared, uint8_t* tileRow) {
+  bool wrote = false;
+  for (int c = 0; c < w;) {
+    const int x = x0 + c;
+    const int n = std::min(kTileWidth - x % kTileWidth, w - c);
+    const int tile = x / kTileWidth;
+    if (compared[tile] != 0 && runDiffers(from + c, to + c, n)) {
+      copyOpaque(from + c, to + c, n);
+      tileRow[tile] = 1;
+      wrote = true;
+    }
+    c += n;
   }
   return wrote;
 }
@@ -312,6 +416,10 @@ void QtPlatform::windowBody(int picture, bool threeD, int wx, int wy) {
   const int c0 = std::max(0, -wx), c1 = std::min(img->width(), width_ - wx);
   const int r0 = std::max(0, -wy), r1 = std::min(img->height(), height_ - wy);
   if (c0 >= c1 || r0 >= r1) return;
+  // An interlaced refresh compares the tiles under a body before it is
+  // drawn, and the next frame's those it was drawn on.
+  if (half_) catchUp(wx + c0, wy + r0, c1 - c0, r1 - r0);
+  fillTiles(bodyTiles_, wx + c0, wy + r0, c1 - c0, r1 - r0);
   if (tracking_) {
     markTiles(wx + c0, wy + r0, c1 - c0, r1 - r0);
   } else {

@@ -143,16 +143,46 @@ class QtPlatform : public Platform {
   QRegion takeChangedTiles();
   bool tilesChanged() const { return tilesChanged_; }
 
+  // A refresh or a whole repaint begins: the tiles the bodies were drawn on
+  // since the last one began become the last frame's bodies.
+  void beginRefresh();
+  // An interlaced refresh, between beginHalf and endHalf: refreshBlock
+  // compares only the tile rows of the given parity (row index mod 2) and
+  // the tiles the last frame's bodies covered, and a body drawn meanwhile
+  // first brings the tiles it covers up to the surface of the blocks given
+  // so far. The other half of the picture then shows the surface of the
+  // frame before.
+  void beginHalf(int parity);
+  void endHalf();
+
  private:
   void cacheBits();
   // Clips a block at (x0, y0) of w x h to the picture; sx, sy become where
   // its source starts. False when nothing is left.
   bool clip(int& x0, int& y0, int& w, int& h, int& sx, int& sy) const;
+  // Sets the tiles under a rectangle (inside the picture) in a map of them.
+  void fillTiles(std::vector<uint8_t>& map, int x, int y, int w, int h) const;
   void markTiles(int x, int y, int w, int h);
   // refreshBlock's work on picture rows y0 + r for r in [r0, r1), the block
   // already clipped.
+  // With `chosen`, an interlaced refresh's rows and tiles alone.
   bool refreshRows(int r0, int r1, int x0, int y0, int w, int sx, int sy, const uint32_t* src,
-                   int srcStride);
+                   int srcStride, bool chosen);
+  // One picture row of a block during an interlaced refresh: its runs in
+  // the tiles marked compared, the rest left as they are.
+  bool refreshChosenRuns(const uint32_t* from, uint32_t* to, int x0, int w, const uint8_t* compared,
+                         uint8_t* tileRow);
+  // Brings the tiles under a rectangle that this interlaced refresh has not
+  // compared yet up to the blocks it was given.
+  void catchUp(int x, int y, int w, int h);
+
+  // A block given to refreshBlock during an interlaced refresh, clipped:
+  // its picture rectangle and where its source's first pixel is.
+  struct Block {
+    int x = 0, y = 0, w = 0, h = 0;
+    const uint32_t* src = nullptr;
+    int stride = 0;
+  };
 
   QImage picture_;
   // The picture's pixels, row after row (Format_RGB32 scan lines are
@@ -173,6 +203,17 @@ class QtPlatform : public Platform {
   int tileRows_ = 0;
   bool tracking_ = false;
   bool tilesChanged_ = false;
+  // Tiles the bodies were drawn on since the last refresh began, and those
+  // of the refresh before (tile for tile as tiles_).
+  std::vector<uint8_t> bodyTiles_;
+  std::vector<uint8_t> lastBodyTiles_;
+  // During an interlaced refresh: the tiles compared this frame, and per
+  // tile row whether all (1), some (2) or none (0) of them are.
+  bool half_ = false;
+  std::vector<uint8_t> compared_;
+  std::vector<uint8_t> rowsCompared_;
+  Block blocks_[4];
+  int blockCount_ = 0;
   RowRuns rowRuns_ = nullptr;
   // Share a large refresh's rows out (made at the first one).
   std::unique_ptr<FrameWorkers> workers_;

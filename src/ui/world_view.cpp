@@ -236,6 +236,8 @@ void WorldView::paintView() {
     return;
   }
   for (int i = 0; i < w.population; ++i) m_.atOrder(i).bodyShown = 0;
+  platform_.beginRefresh();
+  behind_ = false;
 
   const WorldSurface& s = m_.behaviour.surface;
   if (s.width > 0 && s.height > 0 && !s.pixels.empty()) {
@@ -273,7 +275,7 @@ void WorldView::showSurface(bool changesOnly) {
   }
 }
 
-void WorldView::refreshView() {
+void WorldView::refreshView(Refresh how) {
   World& w = m_.world;
   const WorldSurface& s = m_.behaviour.surface;
   if (w.caStretched || platform_.lensOn() || platform_.dirty() || s.width <= 0 || s.height <= 0 ||
@@ -281,6 +283,9 @@ void WorldView::refreshView() {
     paintView();
     return;
   }
+  const bool half = how == Refresh::Half;
+  platform_.beginRefresh();
+  if (half) platform_.beginHalf(parity_);
   showSurface(true);
   // The bodies of the last frame differed from the surface under them and
   // are gone with it; the bodies are drawn where they are now.
@@ -291,6 +296,11 @@ void WorldView::refreshView() {
     drawBody(m_, t);
   }
   platform_.setTracking(false);
+  if (half) {
+    platform_.endHalf();
+    parity_ ^= 1;
+  }
+  behind_ = half;
 }
 
 bool WorldView::present() {

@@ -65,7 +65,20 @@ class WorldView : public QWidget {
   // tiles written are all that the next present repaints. Falls back to
   // paintView where the picture holds more than the surface and the bodies
   // (the lens, the stretched CA) or something else drew since the last frame.
-  void refreshView();
+  //
+  // Half is the frame of a held Fast batch that goes on: it compares only
+  // every other tile row, the even ones and the odd ones by turns, and
+  // the tiles the bodies covered at the last frame or cover now, so that
+  // the bodies are where they are now and leave nothing behind, and the
+  // other rows show the surface as the frame before found it. Two of them
+  // in a row with nothing run between make the whole picture.
+  enum class Refresh { Whole, Half };
+  void refreshView(Refresh how = Refresh::Whole);
+  // Whether the last refresh was a Half one: half of the picture may be a
+  // frame behind the surface until a Whole refresh or a paintView.
+  bool pictureBehind() const { return behind_; }
+  // The parity of the tile rows the next Half refresh compares.
+  int nextHalf() const { return parity_; }
   // Presents the picture if anything was drawn since the last frame: the
   // changed tiles alone after refreshView, else the whole picture.
   bool present();
@@ -108,6 +121,9 @@ class WorldView : public QWidget {
   int viewHeight_ = 0;
   bool settingBar_ = false;
   QRegion lastPresented_;
+  bool behind_ = false;
+  // The tile rows the next Half refresh compares (row index mod 2).
+  int parity_ = 0;
 };
 
 }  // namespace tumbits
