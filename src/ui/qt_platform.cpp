@@ -124,8 +124,8 @@ void QtPlatform::markTiles(int x, int y, int w, int h) {
 namespace {
 
 // Whether a run of the picture differs from the surface it shows. Asked for
-// whole tile widths nearly always, which go four pixels a compare: the
-// surface and the picture are read whole every frame.
+// whole tile widths nearly always, which go four pixels a compare: half
+// of the surface and of the picture or all of them are read every frame.
 inline bool runDiffers(const uint32_t* from, const uint32_t* to, int n) {
 #if defined(__SSE2__)
   if (n == QtPlatform::kTileWidth) {
