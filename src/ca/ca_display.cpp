@@ -178,6 +178,11 @@ struct CellRegion {
   // While reused: `known` holds the region's cells two bits each, from
   // its first row (drawRegionWide on whole rows only).
   bool packed;
+  // While packed: the drawing before drew fewer than a quarter of the
+  // runs (drawWholeRows then compares the region ahead of drawing it).
+  bool sparse;
+  // Where drawWholeRows leaves how many runs it drew.
+  int32_t* drawnRuns;
   const uint8_t* row(int r) const { return cells + static_cast<size_t>(r) * width; }
   uint8_t* knownRow(int r) const { return known + static_cast<size_t>(r) * width; }
   uint32_t* line(int r) const { return pixels + static_cast<size_t>(height - 1 - r) * stride; }
@@ -492,6 +497,23 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i packTw
       0xFFFF, _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15), mixed);
 }
 
+// Of 16 runs of cells below 4 noted two bits each at `known`, those that
+// differ, their notes taken the new cells' where they do: one compare
+// and one store for all 16.
+__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline __mmask16 packedRuns16(
+    const uint8_t* cells, uint8_t* known, __m512i& largest) {
+  const __m512i c0 = _mm512_loadu_si512(cells);
+  const __m512i c1 = _mm512_loadu_si512(cells + 4 * kRun);
+  const __m512i c2 = _mm512_loadu_si512(cells + 8 * kRun);
+  const __m512i c3 = _mm512_loadu_si512(cells + 12 * kRun);
+  largest =
+      _mm512_max_epu8(largest, _mm512_max_epu8(_mm512_max_epu8(c0, c1), _mm512_max_epu8(c2, c3)));
+  const __m512i note = packTwoBitsOf4(c0, c1, c2, c3);
+  const __mmask16 m = _mm512_cmpneq_epi32_mask(note, _mm512_loadu_si512(known));
+  _mm512_mask_storeu_epi32(known, m, note);
+  return m;
+}
+
 // changedRuns against cells noted two bits each at `known` (one 32-bit
 // word a run), which takes the new ones' note where they differ; n is a
 // multiple of 16. Where a cell is 4 or more (seen in `largest`) the bits
@@ -500,19 +522,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline uint6
     const uint8_t* cells, uint8_t* known, int n, __m512i& largest) {
   uint64_t bits = 0;
   int x = 0;
-  // 16 runs a step, one compare and one store of their notes.
   for (; x + 16 * kRun <= n; x += 16 * kRun) {
-    const __m512i c0 = _mm512_loadu_si512(cells + x);
-    const __m512i c1 = _mm512_loadu_si512(cells + x + 4 * kRun);
-    const __m512i c2 = _mm512_loadu_si512(cells + x + 8 * kRun);
-    const __m512i c3 = _mm512_loadu_si512(cells + x + 12 * kRun);
-    largest =
-        _mm512_max_epu8(largest, _mm512_max_epu8(_mm512_max_epu8(c0, c1), _mm512_max_epu8(c2, c3)));
-    const __m512i note = packTwoBitsOf4(c0, c1, c2, c3);
-    uint8_t* at = known + x / 4;
-    const __mmask16 m = _mm512_cmpneq_epi32_mask(note, _mm512_loadu_si512(at));
-    _mm512_mask_storeu_epi32(at, m, note);
-    bits |= uint64_t{m} << (x / kRun);
+    bits |= uint64_t{packedRuns16(cells + x, known + x / 4, largest)} << (x / kRun);
   }
   for (; x + 4 * kRun <= n; x += 4 * kRun) {
     const __m512i now = _mm512_loadu_si512(cells + x);
@@ -709,6 +720,25 @@ template <int pairs>
   }
 }
 
+// The runs of a region's n cells (a multiple of 16, at most a grid's)
+// that differ from their notes, packed as in packedRuns, as bits of
+// `map` (run i at bit i), in one pass of 16 runs a step.
+__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void packedRegionRuns(
+    const uint8_t* cells, uint8_t* known, int n, uint64_t* map, __m512i& largest) {
+  constexpr int kStep = 16 * kRun;
+  char* entries = reinterpret_cast<char*>(map);
+  int i = 0;
+  for (; (i + 1) * kStep <= n; ++i) {
+    const __mmask16 m = packedRuns16(cells + i * kStep, known + i * kStep / 4, largest);
+    std::memcpy(entries + 2 * i, &m, 2);
+  }
+  if (i * kStep < n) {
+    const auto m = static_cast<uint16_t>(
+        packedRuns(cells + i * kStep, known + i * kStep / 4, n - i * kStep, largest));
+    std::memcpy(entries + 2 * i, &m, 2);
+  }
+}
+
 // The changed and overdrawn runs of the group of whole rows from region
 // row r0 (drawWholeRows).
 template <bool reuse, bool packed>
@@ -758,9 +788,43 @@ __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2"))) bool drawWholeRows
       pixelAt[b] = static_cast<ptrdiff_t>(lineAt[b]) * static_cast<ptrdiff_t>(sizeof(uint32_t));
     }
   }
-  // With the note packed: once a cell of 4 or more turns up, the notes
-  // say nothing more, and that group and all after it are drawn whole.
+  // With the notes packed and few runs changing (Life's tenth), the
+  // region is compared first, in one pass: finding each group's runs just
+  // before its drawing (as below) leaves each group a remainder of less
+  // than 16 runs to compare in smaller steps, which cost Life's drawing a
+  // tenth more. With many (Brain's third) the overlap below gains more.
   bool whole = false;
+  int32_t drawn = 0;
+  if (reuse && packed && g.sparse) {
+    uint64_t map[kCaCapacity / kRun / 64 + 2] = {};
+    __m512i largest = _mm512_setzero_si512();
+    packedRegionRuns(g.row(firstRow), g.knownRow(firstRow), g.h * n, map, largest);
+    // Once a cell of 4 or more turns up, the notes say nothing more: all
+    // is drawn whole below.
+    whole = _mm512_cmpgt_epu8_mask(largest, twoBits) != 0;
+    if (!whole) {
+      for (int r0 = 0; r0 < g.h; r0 += rowsPerGroup) {
+        const int row = firstRow + r0;
+        const int k = std::min(groupCells, (g.h - r0) * n);
+        const int runs = k / kRun;
+        uint64_t word = bitsFrom(map, r0 * runsPerRow);
+        if (runs < 64) word &= (uint64_t{1} << runs) - 1;
+        word |= g.overdrawnRuns(row, 0, k);
+        drawn += __builtin_popcountll(word);
+        const uint8_t* cells = g.row(row);
+        char* pixels = reinterpret_cast<char*>(g.line(row));
+        for (uint64_t rest = word; rest != 0; rest &= rest - 1) {
+          const uint64_t b = static_cast<uint64_t>(__builtin_ctzll(rest));
+          drawSmallRunPixels(low, high, cells + b * kRun,
+                             reinterpret_cast<uint32_t*>(pixels + pixelAt[b]));
+        }
+      }
+      *g.drawnRuns = drawn;
+      return true;
+    }
+  }
+  // With the notes packed and a cell of 4 or more, every group is drawn
+  // whole.
   __m512i seen = _mm512_setzero_si512();
   __m512i largest = _mm512_setzero_si512();
   uint64_t word = groupRuns<reuse, packed>(g, 0, groupCells, largest);
@@ -782,6 +846,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2"))) bool drawWholeRows
         word = runs >= 64 ? ~uint64_t{0} : (uint64_t{1} << runs) - 1;
       }
     }
+    drawn += __builtin_popcountll(word);
     if (_mm512_cmpgt_epu8_mask(largest, limit) != 0) {
       // Its byte notes land on the packed ones only once they are given up.
       drawLargeGroupRuns(g.table, largest, word, cells, known, lines, lineAt);
@@ -800,6 +865,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2"))) bool drawWholeRows
     word = nextWord;
     largest = nextLargest;
   }
+  *g.drawnRuns = drawn;
   uint8_t* known = g.knownRow(firstRow);
   const uint8_t* cells = g.row(firstRow);
   if (packed) {
@@ -960,8 +1026,11 @@ void drawCells(Model& m, const uint8_t* cells, int width, int height, int w, int
     shown.shownHeight = static_cast<int16_t>(h);
   }
   const uint64_t* overdrawn = reuse && shown.anyOverdrawn ? shown.overdrawn : nullptr;
-  const CellRegion region{table,   cells, shown.cells, reuse, overdrawn, s.pixels.data(),
-                          s.width, width, height,      w,     h,         reuse && shown.packed};
+  const bool sparse = shown.drawnRuns * 4 < w / kRun * h;
+  const CellRegion region{
+      table,   cells,           shown.cells, reuse, overdrawn, s.pixels.data(),
+      s.width, width,           height,      w,     h,         reuse && shown.packed,
+      sparse,  &shown.drawnRuns};
   shown.packed = drawer(region);
   if (shown.anyOverdrawn) {
     std::memset(shown.overdrawn, 0, sizeof shown.overdrawn);

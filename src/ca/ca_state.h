@@ -138,6 +138,9 @@ struct CaShownPicture {
   // `cells` holds the shown region's cells two bits each (the AVX-512
   // drawing of whole rows keeps them so while they are all below 4).
   bool packed = false;
+  // How many runs the AVX-512 drawing of whole rows drew last: it finds
+  // the changed ones in one pass ahead of drawing while they are few.
+  int32_t drawnRuns = 0;
   int16_t gridWidth = 0;
   int16_t gridHeight = 0;
   int16_t shownWidth = 0;
