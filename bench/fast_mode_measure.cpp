@@ -18,7 +18,8 @@
 // from second to second: half-second turns of the window's Fast speed and
 // of a twin of the start world stepped headless (as tumbits-batch steps it),
 // one after the other, each summed; the window stands still during the
-// twin's turns.
+// twin's turns. "paired nopaint" does the same with no frame presented, for
+// seeing what the frames cost the batches' own cycle rate.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -138,8 +139,8 @@ int main(int argc, char** argv) {
   }
 
   if (paired) {
-    if (!experiment.isEmpty() || !paint) {
-      std::fprintf(stderr, "measure_fast_mode: paired measures the painted start world only\n");
+    if (!experiment.isEmpty()) {
+      std::fprintf(stderr, "measure_fast_mode: paired measures the start world only\n");
       return 2;
     }
     auto twin = tumbits::createModel();
