@@ -60,7 +60,11 @@ void insertPoint(Model& m, int x, int y, int z, Colour colour, Tumbit& t) {
     return;
   }
   PoolRun run(m);
-  linkSensedPoint(run, w, x, y, z, t.penColour, colour);
+  if (run.steady(1)) {
+    linkSensedPoint<true>(run, w, x, y, z, t.penColour, colour);
+  } else {
+    linkSensedPoint(run, w, x, y, z, t.penColour, colour);
+  }
   run.finish();
 }
 
@@ -82,11 +86,18 @@ void insertStereoPoint(Model& m, const int (&shifted)[2], int y, int z, Tumbit& 
   // One run for the pair; the body mark goes with the first point that is
   // kept.
   PoolRun run(m);
-  for (int e = 0; e < 2; ++e) {
-    t.penColour = pair[e].colourIndex;
-    const int x = shifted[e];
-    if (!insideWorld(w, x, y, z)) continue;
-    linkSensedPoint(run, w, x, y, z, t.penColour, pair[e].colour);
+  auto linkBoth = [&]<bool kSteady>() {
+    for (int e = 0; e < 2; ++e) {
+      t.penColour = pair[e].colourIndex;
+      const int x = shifted[e];
+      if (!insideWorld(w, x, y, z)) continue;
+      linkSensedPoint<kSteady>(run, w, x, y, z, t.penColour, pair[e].colour);
+    }
+  };
+  if (run.steady(2)) {
+    linkBoth.operator()<true>();
+  } else {
+    linkBoth.operator()<false>();
   }
   run.finish();
 }

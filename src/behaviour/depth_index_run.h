@@ -93,45 +93,32 @@ class PoolRun {
     uint16_t& newestOfPixel = index_[place];
     const uint16_t w = newestOfPixel;
     newestOfPixel = n;
-    Shown shown = Shown::FirstOfEmpty;
-    // The candidate the new point comes after, and what the new point holds
-    // as the newest: the nearest's depth.
-    uint16_t before = kNoPoint;
-    uint16_t farther = static_cast<uint16_t>(z);
-    if (w != kNoPoint) {
-      TrailPoint& newest = pool_[w];
-      const uint16_t frontZ = newest.farther;
-      newest.newer = n;
-      // The candidates the new point covers stop being candidates, from the
-      // newest back; the first it does not cover comes before it.
-      before = w;
-      if (z <= newest.z) {
-        newest.farther = kNoPoint;
-        before = newest.nearer;
-        while (before != kNoPoint && z <= pool_[before].z) {
-          pool_[before].farther = kNoPoint;
-          before = pool_[before].nearer;
-        }
-      }
-      shown = Shown::FirstOfMany;
-      if (before != kNoPoint) {
-        pool_[before].farther = n;
-        farther = frontZ;
-        shown = Shown::Hidden;
+    if (w == kNoPoint) {
+      write<kSteady>(n, x, y, z, kNoPoint, kNoPoint, static_cast<uint16_t>(z), bodyMark,
+                     colourIndex);
+      return Shown::FirstOfEmpty;
+    }
+    TrailPoint& newest = pool_[w];
+    const uint16_t frontZ = newest.farther;
+    newest.newer = n;
+    // The candidates the new point covers stop being candidates, from the
+    // newest back; the first it does not cover comes before it.
+    uint16_t before = w;
+    if (z <= newest.z) {
+      newest.farther = kNoPoint;
+      before = newest.nearer;
+      while (before != kNoPoint && z <= pool_[before].z) {
+        pool_[before].farther = kNoPoint;
+        before = pool_[before].nearer;
       }
     }
-    // Written whole: the freed entry is on no list, so nothing above read it.
-    pool_[n] = TrailPoint{static_cast<int16_t>(x),
-                          static_cast<int16_t>(y),
-                          static_cast<int16_t>(z),
-                          w,
-                          kNoPoint,
-                          before,
-                          farther,
-                          bodyMark,
-                          colourIndex};
-    advance<kSteady>();
-    return shown;
+    if (before == kNoPoint) {
+      write<kSteady>(n, x, y, z, w, kNoPoint, static_cast<uint16_t>(z), bodyMark, colourIndex);
+      return Shown::FirstOfMany;
+    }
+    pool_[before].farther = n;
+    write<kSteady>(n, x, y, z, w, before, frontZ, bodyMark, colourIndex);
+    return Shown::Hidden;
   }
 
   // writePixel for a pixel inside the world, with the window's state as it
@@ -166,6 +153,24 @@ class PoolRun {
   }
 
  private:
+  // The new entry N, written whole (the freed entry is on no list, so
+  // nothing read it), and the ring moves on.
+  template <bool kSteady>
+  [[gnu::always_inline]] inline void write(uint16_t n, int x, int y, int z, uint16_t older,
+                                           uint16_t nearer, uint16_t farther, uint8_t bodyMark,
+                                           uint8_t colourIndex) {
+    pool_[n] = TrailPoint{static_cast<int16_t>(x),
+                          static_cast<int16_t>(y),
+                          static_cast<int16_t>(z),
+                          older,
+                          kNoPoint,
+                          nearer,
+                          farther,
+                          bodyMark,
+                          colourIndex};
+    advance<kSteady>();
+  }
+
   // The next ring entry. A ring shortened below the current position wraps
   // at once, so the position never runs past the pool.
   template <bool kSteady>
