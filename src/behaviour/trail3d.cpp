@@ -155,15 +155,22 @@ struct Extents {
 // (the line's first point is not eaten: it mixes with what T ate last): the
 // colour the point is drawn in. Shared by the point-by-point walk and the
 // pool run, which must treat every point alike.
+//
+// What the first point senses is only kept when it is the line's only
+// point: nothing reads T's seenColour before the second point senses again
+// (the first point eats nothing and leaves T's colour class as it was, so
+// the second point is drawn too), and that walk along the pixel's list is
+// the longest of a line's lookups. senseFirst says whether there is none.
 [[gnu::always_inline]] inline Colour sensedLinePen(Model& m, const Extents& e, int& x, int& y,
                                                    int& z, Colour colour, Tumbit& t,
-                                                   bool& firstPixel, const OwnColours& own) {
+                                                   bool& firstPixel, const OwnColours& own,
+                                                   bool senseFirst = true) {
   if (e.wraps) {
     x = wrapOnce(x, e.width);
     y = wrapOnce(y, e.height);
     z = wrapOnce(z, e.depth);
   }
-  lookupPoint3d(m, x, y, z, t);
+  if (!firstPixel || senseFirst) lookupPoint3d(m, x, y, z, t);
   if (firstPixel) {
     const Colour pen = mixedColour(t, t.lastAte, colour);
     t.lastAte = t.ateTumbit;
@@ -178,9 +185,10 @@ struct Extents {
 // the line, and whether it is seen in stereo.
 [[gnu::always_inline]] inline void linePoint3d(Model& m, const Extents& e, bool stereo, int x,
                                                int y, int z, Colour colour, Tumbit& t,
-                                               bool& firstPixel, const OwnColours& own) {
+                                               bool& firstPixel, const OwnColours& own,
+                                               bool senseFirst = true) {
   if (t.colourClass == kWallClass) return;
-  const Colour pen = sensedLinePen(m, e, x, y, z, colour, t, firstPixel, own);
+  const Colour pen = sensedLinePen(m, e, x, y, z, colour, t, firstPixel, own, senseFirst);
   if (stereo) {
     plotPoint3d(m, x, y, z, pen, t);
   } else {
@@ -269,14 +277,20 @@ struct LinePoints {
 class ThinLinePoints final : public PointSource {
  public:
   ThinLinePoints(Model& m, Tumbit& t, const LinePoints& line, const Extents& extents, Colour colour)
-      : m_(m), t_(t), line_(line), extents_(extents), colour_(colour), own_(ownColoursOf(m, t)) {}
+      : m_(m),
+        t_(t),
+        line_(line),
+        extents_(extents),
+        colour_(colour),
+        own_(ownColoursOf(m, t)),
+        senseFirst_(line.count < 2) {}
 
   bool point(int i, int& x, int& y, int& z, Colour& colour) override {
     if (t_.colourClass == kWallClass) return false;
     x = line_.x[i];
     y = line_.y[i];
     z = line_.z[i];
-    colour = sensedLinePen(m_, extents_, x, y, z, colour_, t_, first_, own_);
+    colour = sensedLinePen(m_, extents_, x, y, z, colour_, t_, first_, own_, senseFirst_);
     return true;
   }
 
@@ -287,6 +301,7 @@ class ThinLinePoints final : public PointSource {
   Extents extents_;
   Colour colour_;
   OwnColours own_;
+  bool senseFirst_;
   bool first_ = true;
 };
 
@@ -326,10 +341,14 @@ void drawLine3d(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
   const LineWidth width(m, t, major == LineAxis::Y ? ScreenAxis::X : ScreenAxis::Y, extents.wraps);
   const bool wide = width.wide();
   const OwnColours own = ownColoursOf(m, t);
+  // walkLine3d visits one point a step along the major axis, or the start
+  // alone.
+  const bool senseFirst =
+      std::max(std::abs(b.x - a.x), std::max(std::abs(b.y - a.y), std::abs(b.z - a.z))) < 2;
   walkLine3d(
       a, b,
       [&](int x, int y, int z) __attribute__((always_inline)) {
-        linePoint3d(m, extents, width.stereo, x, y, z, colour, t, firstPixel, own);
+        linePoint3d(m, extents, width.stereo, x, y, z, colour, t, firstPixel, own, senseFirst);
         if (wide && major != LineAxis::Z) widthAt(m, width, x, y, z, colour, t);
       },
       [&](int x, int y, int z) __attribute__((always_inline)) {
