@@ -378,6 +378,44 @@ TEST(Show, CellsLeavingAndReenteringTheSmallestRangeAreDrawn) {
   }
 }
 
+// The same while nearly every run changes from one picture to the next
+// (Brain's drawing finds a group's runs while drawing the group before):
+// a cell of 4 or more in the first row, a middle one or the last run,
+// drawn with all the others, and the pictures after it.
+TEST(Show, ALargeCellWhileMostRunsChangeIsDrawn) {
+  for (const CaDrawing drawing :
+       {CaDrawing::Widest, CaDrawing::Shuffle, CaDrawing::Permute, CaDrawing::Plain}) {
+    if (!caDrawingAvailable(drawing)) continue;
+    for (const int w : {240, 64}) {
+      const int n = w * 100;
+      for (const int at : {5, n / 2 + 17, n - 1}) {
+        for (const int value : {4, 200}) {
+          SCOPED_TRACE(::testing::Message() << "drawing " << int(drawing) << " width " << w
+                                            << " cell " << at << " = " << value);
+          auto m = caModel(1010, 700);
+          setUpGrid(*m, w, 100, kRug);
+          uint8_t* in = caInput(*m);
+          MixedCells next(static_cast<uint32_t>(w + at + value));
+          auto redraw = [&](const char* what) {
+            for (int i = 0; i < n; ++i) in[i] = static_cast<uint8_t>(next() % 4);
+            showGeneration(*m, in, drawing);
+            expectPictureOf(*m, std::vector<uint8_t>(in, in + n), what);
+          };
+          redraw("below 4");
+          redraw("all new below 4");
+          for (int i = 0; i < n; ++i) in[i] = static_cast<uint8_t>(next() % 4);
+          in[at] = static_cast<uint8_t>(value);
+          showGeneration(*m, in, drawing);
+          expectPictureOf(*m, std::vector<uint8_t>(in, in + n), "a large cell among new ones");
+          redraw("all new below 4 again");
+          redraw("and again");
+          if (::testing::Test::HasFailure()) return;
+        }
+      }
+    }
+  }
+}
+
 // Trails drawn over the picture between two generations, on cells that
 // keep their values (a pen colour written into a cell that holds it, an
 // erasure): the next drawing covers them again, as a drawing afresh would,
