@@ -595,6 +595,21 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline int pairsFor(_
   return 8;
 }
 
+// The n results of a run's permutes narrowed to one in p[0]: at each level
+// the cells' next higher bit chooses between neighbours. The levels are
+// unrolled by the template rather than by a loop annotation, which builds
+// with sanitizers could not honour.
+template <int n, int bit>
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void blendTree(__m512i* p,
+                                                                                 __m512i index) {
+  if constexpr (n > 1) {
+    const __mmask16 upper = _mm512_test_epi32_mask(index, _mm512_set1_epi32(bit));
+#pragma GCC unroll 4
+    for (int k = 0; k < n / 2; ++k) p[k] = _mm512_mask_blend_epi32(upper, p[2 * k], p[2 * k + 1]);
+    blendTree<n / 2, 2 * bit>(p, index);
+  }
+}
+
 // One run of cells below 32 x pairs, 2 pairs or more (those of `in`: all 16
 // but at a ragged row end) through the table: each pair of registers is one two-register
 // permute, and the cells' bits 5, 6 and 7 choose among the results; the
@@ -610,12 +625,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void 
   for (int k = 0; k < pairs; ++k) {
     p[k] = _mm512_permutex2var_epi32(t.part[2 * k], index, t.part[2 * k + 1]);
   }
-#pragma GCC unroll 3
-  for (int n = pairs, bit = 32; n > 1; n /= 2, bit *= 2) {
-    const __mmask16 upper = _mm512_test_epi32_mask(index, _mm512_set1_epi32(bit));
-#pragma GCC unroll 4
-    for (int k = 0; k < n / 2; ++k) p[k] = _mm512_mask_blend_epi32(upper, p[2 * k], p[2 * k + 1]);
-  }
+  blendTree<pairs, 32>(p, index);
   _mm512_mask_storeu_epi32(line, in, p[0]);
 }
 
