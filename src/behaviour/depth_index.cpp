@@ -27,10 +27,14 @@ void rebuild3dBuffers(Model& m) {
   if (!m.world.threeD) {
     s.pool.reset();
     s.depthIndex.reset();
+    s.sensedPixel.reset();
+    s.sensedDepths.reset();
+    s.sensedKept = 0;
     s.indexWidth = s.indexHeight = 0;
     return;
   }
   if (!s.pool) s.pool = std::make_unique<TrailPoint[]>(kTrailPoolEntries);
+  if (!s.sensedPixel) forgetSensedDepths(s);
   const int width = m.world.worldWidth;
   const int height = m.world.worldHeight;
   if (!s.depthIndex || s.indexWidth != width || s.indexHeight != height) {
@@ -42,9 +46,19 @@ void rebuild3dBuffers(Model& m) {
   }
 }
 
+void forgetSensedDepths(Trail3dState& s) {
+  if (!s.sensedPixel) {
+    s.sensedPixel = std::make_unique<uint32_t[]>(kSensedSlots);
+    s.sensedDepths = std::make_unique<uint64_t[]>(size_t{kSensedSlots} * kSensedWords);
+  }
+  std::fill_n(s.sensedPixel.get(), kSensedSlots, 0u);
+  s.sensedKept = 0;
+}
+
 void clearDepthIndex(Model& m) {
   Trail3dState& s = m.behaviour.trail3d;
   if (!s.depthIndex) return;
+  if (s.sensedPixel) forgetSensedDepths(s);
   std::fill_n(s.depthIndex.get(), static_cast<size_t>(s.indexWidth) * s.indexHeight, kNoPoint);
   // The old points keep their contents but belong to no list any more.
   if (s.pool) {
@@ -408,14 +422,44 @@ void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t) {
   const TrailPoint* pool = s.pool.get();
   // Nothing on the pixel is nearer than its nearest point.
   if (z < nearestZ(pool[newest])) return;
-  // The newest sensed point at z: the first met from the newest end.
-  for (uint16_t p = newest; p != kNoPoint; p = pool[p].older) {
-    const TrailPoint& point = pool[p];
-    if (point.z == z && point.colourIndex >= 1 && point.colourIndex <= 127) {
-      t.seenColour = pointColour(m, point.colourIndex);
+  const size_t place = static_cast<size_t>(y) * s.indexWidth + x;
+  if (s.sensedKept > 0) {
+    const unsigned slot = sensedSlot(place);
+    if (s.sensedPixel[slot] == place + 1 && z < kSensedDepths &&
+        (s.sensedDepths[size_t{slot} * kSensedWords + (static_cast<unsigned>(z) >> 6)] &
+         (uint64_t{1} << (z & 63))) == 0) {
       return;
     }
   }
+  // The newest sensed point at z: the first met from the newest end.
+  int walked = 0;
+  for (uint16_t p = newest; p != kNoPoint; p = pool[p].older) {
+    const TrailPoint& point = pool[p];
+    if (point.z == z && sensedColourIndex(point.colourIndex)) {
+      t.seenColour = pointColour(m, point.colourIndex);
+      return;
+    }
+    ++walked;
+  }
+  // None: a crowded pixel keeps its depths, so that the next such lookup
+  // ends here (its old bits, of points gone since, are dropped).
+  if (walked < kSensedWorthKeeping || !s.sensedPixel || s.sensedFrozen) return;
+  const unsigned slot = sensedSlot(place);
+  uint64_t* const mine = s.sensedDepths.get() + size_t{slot} * kSensedWords;
+  std::fill_n(mine, kSensedWords, uint64_t{0});
+  if (s.sensedPixel[slot] != 0) {
+    s.sensedPixel[slot] = 0;
+    --s.sensedKept;
+  }
+  for (uint16_t p = newest; p != kNoPoint; p = pool[p].older) {
+    const TrailPoint& point = pool[p];
+    if (!sensedColourIndex(point.colourIndex)) continue;
+    // A depth beyond the bits cannot be told apart: the pixel goes unkept.
+    if (point.z < 0 || point.z >= kSensedDepths) return;
+    mine[point.z >> 6] |= uint64_t{1} << (point.z & 63);
+  }
+  s.sensedPixel[slot] = static_cast<uint32_t>(place + 1);
+  ++s.sensedKept;
 }
 
 }  // namespace tumbits

@@ -13,10 +13,14 @@ namespace tumbits {
 
 struct Model;
 struct Tumbit;
+struct Trail3dState;
 
 // Creates the pool and the depth index when the world is 3D and they do not
 // exist yet (index empty, pool zeroed); releases them in 2D.
 void rebuild3dBuffers(Model& m);
+// The sensed depths kept for crowded pixels are forgotten (made first where
+// missing): for whatever replaces the lists other than the calls here.
+void forgetSensedDepths(Trail3dState& s);
 // Every pixel's list becomes empty. The ring position is reset by clearWorld;
 // the old pool entries are left as they are and simply forgotten.
 void clearDepthIndex(Model& m);

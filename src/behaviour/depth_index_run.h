@@ -29,6 +29,16 @@ inline Colour pointColour(const Model& m, uint8_t colourIndex) {
   return m.behaviour.baseColors[colourIndex & kColourIndexMask & (kBaseColours - 1)];
 }
 
+// Whether a point of this colour index is sensed: a pen's colour, not an
+// edge (0) nor a thickness point.
+inline bool sensedColourIndex(uint8_t colourIndex) {
+  return static_cast<uint8_t>(colourIndex - 1) < 127;
+}
+
+// A lookup that walked this many points without finding its depth keeps the
+// pixel's sensed depths (Trail3dState::sensedPixel).
+inline constexpr int kSensedWorthKeeping = 64;
+
 inline uint16_t& indexAt(Trail3dState& s, int x, int y) {
   return s.depthIndex[static_cast<size_t>(y) * s.indexWidth + x];
 }
@@ -77,18 +87,20 @@ class PoolRun {
 
   // Takes the next ring entry for a point at (x, y, z), inside the world,
   // and links it into its pixel's list.
-  template <bool kSteady = false>
+  // kMayNote false: the caller knows no pixel's sensed depths are kept.
+  template <bool kSteady = false, bool kMayNote = true>
   [[gnu::always_inline]] inline Shown link(int x, int y, int z, uint8_t colourIndex,
                                            uint8_t bodyMark) {
-    return linkAt<kSteady>(cellIndex(x, y), x, y, z, colourIndex, bodyMark);
+    return linkAt<kSteady, kMayNote>(cellIndex(x, y), x, y, z, colourIndex, bodyMark);
   }
   // link, with the pixel's place in the index (and the surface) known.
-  template <bool kSteady = false>
+  template <bool kSteady = false, bool kMayNote = true>
   [[gnu::always_inline]] inline Shown linkAt(size_t place, int x, int y, int z, uint8_t colourIndex,
                                              uint8_t bodyMark) {
     if (!kSteady && at_ >= static_cast<unsigned>(kTrailPoolEntries)) at_ = 0;
     const uint16_t n = static_cast<uint16_t>(at_);
     if (kSteady || full_) freeOldest<kSteady>(n);
+    if (kMayNote && sensedColourIndex(colourIndex)) noteSensed(place, z);
 
     uint16_t& newestOfPixel = index_[place];
     const uint16_t w = newestOfPixel;
@@ -153,6 +165,23 @@ class PoolRun {
   }
 
  private:
+  // A sensed point goes on the pixel at `place`: where that pixel's depths
+  // are kept, its depth is among them (or the pixel is no longer kept).
+  [[gnu::always_inline]] inline void noteSensed(size_t place, int z) {
+    Trail3dState& s = m_.behaviour.trail3d;
+    if (s.sensedKept == 0) [[likely]]
+      return;
+    const unsigned slot = sensedSlot(place);
+    if (s.sensedPixel[slot] != place + 1) return;
+    if (static_cast<unsigned>(z) >= static_cast<unsigned>(kSensedDepths)) {
+      s.sensedPixel[slot] = 0;
+      --s.sensedKept;
+      return;
+    }
+    s.sensedDepths[size_t{slot} * kSensedWords + (static_cast<unsigned>(z) >> 6)] |= uint64_t{1}
+                                                                                     << (z & 63);
+  }
+
   // The new entry N, written whole (the freed entry is on no list, so
   // nothing read it), and the ring moves on.
   template <bool kSteady>
@@ -264,12 +293,12 @@ class PoolRun {
 // A sensed trail point: the pending body mark goes with it, and it is drawn
 // where it becomes the nearest of its pixel (unless the pixel already shows
 // its colour).
-template <bool kSteady = false>
+template <bool kSteady = false, bool kMayNote = true>
 [[gnu::always_inline]] inline void linkSensedPoint(PoolRun& run, World& w, int x, int y, int z,
                                                    uint8_t colourIndex, Colour colour) {
   const uint8_t mark = w.bodyMarkPending;
   w.bodyMarkPending = 0;
-  const Shown shown = run.link<kSteady>(x, y, z, colourIndex, mark);
+  const Shown shown = run.link<kSteady, kMayNote>(x, y, z, colourIndex, mark);
   if (shown != Shown::Hidden && run.pixel<kSteady>(x, y) != colour)
     run.paint<kSteady>(x, y, colour);
 }
@@ -310,7 +339,8 @@ void drawPointRunOf(Model& m, int count, Source& source) {
 // insertPointRun with the source's own type known, so that the points of a
 // final source are read in place rather than through a call each.
 template <class Source>
-void insertPointRunOf(Model& m, Tumbit& t, int count, Source& source) {
+[[gnu::always_inline]] inline void insertPointRunOf(Model& m, Tumbit& t, int count,
+                                                    Source& source) {
   if (!keepsPoints(m)) {
     drawPointRunOf(m, count, source);
     return;
@@ -323,22 +353,36 @@ void insertPointRunOf(Model& m, Tumbit& t, int count, Source& source) {
   const unsigned width = static_cast<unsigned>(w.worldWidth);
   const unsigned height = static_cast<unsigned>(w.worldHeight);
   const unsigned depth = static_cast<unsigned>(w.worldDepth);
-  auto linkAll = [&]<bool kSteady>() {
+  auto linkAll = [&]<bool kSteady, bool kMayNote>() {
     for (int i = 0; i < count; ++i) {
       if (!source.point(i, x, y, z, colour)) continue;
       if (static_cast<unsigned>(x) >= width || static_cast<unsigned>(y) >= height ||
           static_cast<unsigned>(z) >= depth) {
         continue;
       }
-      linkSensedPoint<kSteady>(run, w, x, y, z, t.penColour, colour);
+      linkSensedPoint<kSteady, kMayNote>(run, w, x, y, z, t.penColour, colour);
     }
   };
   // At most count points are linked, so a run that is steady for count
   // stays steady whatever the source leaves out.
-  if (run.steady(count)) {
-    linkAll.template operator()<true>();
+  const bool steady = run.steady(count);
+  if (m.behaviour.trail3d.sensedKept > 0) {
+    if (steady) {
+      linkAll.template operator()<true, true>();
+    } else {
+      linkAll.template operator()<false, true>();
+    }
   } else {
-    linkAll.template operator()<false>();
+    // Nothing was kept as it began, so its points do not ask, and the
+    // source's lookups keep nothing until it ends.
+    bool& frozen = m.behaviour.trail3d.sensedFrozen;
+    frozen = true;
+    if (steady) {
+      linkAll.template operator()<true, false>();
+    } else {
+      linkAll.template operator()<false, false>();
+    }
+    frozen = false;
   }
   run.finish();
 }

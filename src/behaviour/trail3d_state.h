@@ -70,6 +70,17 @@ inline int16_t nearestZ(const TrailPoint& newest) {
   return static_cast<int16_t>(newest.farther);
 }
 
+// The depths of the sensed points of a few crowded pixels, so that a lookup
+// of a depth where none lies need not walk a long list to learn so: a slot
+// names its pixel (index place + 1, 0 for none) and holds one bit a depth
+// below kSensedDepths. The bits may name more than lie there (a point that
+// leaves keeps its bit) but never fewer: every sensed point put on a named
+// pixel sets its bit. Nothing in it is part of the world; a slot is taken
+// again freely, and the whole is forgotten whenever the lists are replaced.
+inline constexpr int kSensedSlots = 512;
+inline constexpr int kSensedDepths = 4096;
+inline constexpr int kSensedWords = kSensedDepths / 64;
+
 struct Trail3dState {
   // kTrailPoolEntries points shared by all Tumbits, used as a ring.
   std::unique_ptr<TrailPoint[]> pool;
@@ -78,6 +89,20 @@ struct Trail3dState {
   std::unique_ptr<uint16_t[]> depthIndex;
   int indexWidth = 0;
   int indexHeight = 0;
+  // kSensedSlots pixels, and kSensedWords words of depth bits for each.
+  std::unique_ptr<uint32_t[]> sensedPixel;
+  std::unique_ptr<uint64_t[]> sensedDepths;
+  // How many slots name a pixel: while none do, a new point asks nothing.
+  int sensedKept = 0;
+  // Set while a run of insertions that began with none kept is open: its
+  // points do not ask, so no lookup may keep a pixel meanwhile.
+  bool sensedFrozen = false;
 };
+
+// The slot a pixel's sensed depths may be kept in.
+inline unsigned sensedSlot(size_t place) {
+  return (static_cast<uint32_t>(place) * 2654435761u) >> (32 - 9);
+}
+static_assert(kSensedSlots == 1 << 9);
 
 }  // namespace tumbits

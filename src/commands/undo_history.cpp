@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "behaviour/behaviour_state.h"
+#include "behaviour/depth_index.h"
 #include "core/model.h"
 
 namespace tumbits {
@@ -81,6 +82,9 @@ void restoreBehaviour(BehaviourState& b, const ModelSnapshot& s) {
     // As a world that was never 3D: the blocks come again when it is.
     t.pool.reset();
     t.depthIndex.reset();
+    t.sensedPixel.reset();
+    t.sensedDepths.reset();
+    t.sensedKept = 0;
     t.indexWidth = t.indexHeight = 0;
     return;
   }
@@ -95,6 +99,7 @@ void restoreBehaviour(BehaviourState& b, const ModelSnapshot& s) {
   t.indexHeight = s.indexHeight;
   std::copy(s.pool.begin(), s.pool.end(), t.pool.get());
   std::copy(s.depthIndex.begin(), s.depthIndex.end(), t.depthIndex.get());
+  forgetSensedDepths(t);
 }
 
 void copyInto(ModelSnapshot& s, const Model& m) {

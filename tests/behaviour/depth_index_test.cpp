@@ -5,6 +5,7 @@
 #include <set>
 
 #include "commands/start_up.h"
+#include "commands/undo_history.h"
 #include "fixture_3d.h"
 
 namespace tumbits {
@@ -381,6 +382,36 @@ TEST(DepthIndexRun, FullHdRunKeepsEveryListLinkedAndComplete) {
   for (uint16_t p : seen) EXPECT_LT(p, 5000);
   // Nothing outside the ring in use is on a list.
   for (int p = 5000; p < kTrailPoolEntries; ++p) ASSERT_EQ(s.pool[p].farther, kOffList);
+}
+
+// A lookup that finds nothing on a crowded pixel keeps the depths found
+// there, and later points add theirs; an undo that puts older points back
+// must not leave those kept depths standing in for the restored list.
+TEST_F(DepthIndexTest, CrowdedPixelLookupsStayExactAcrossRingAndUndo) {
+  m->world.trailLength3d = 64;
+  for (int z = 200; z < 240; ++z) plant(5, 5, z, kRedBright);
+  UndoHistory history(*m);
+  history.take(*m);
+  // 30 more fill the ring of 64, freeing the six oldest (200 to 205).
+  for (int z = 300; z < 330; ++z) plant(5, 5, z, kBlueBright);
+  ASSERT_EQ(pointsOn(*m, 5, 5).size(), 64u);
+  const Colour none = m->world.backgroundColour;
+  // Misses walk all 64 points; hits find their own colour.
+  EXPECT_EQ(sensed(5, 5, 250), none);
+  EXPECT_EQ(sensed(5, 5, 203), none);
+  EXPECT_EQ(sensed(5, 5, 206), base(kRedBright));
+  EXPECT_EQ(sensed(5, 5, 329), base(kBlueBright));
+  EXPECT_EQ(sensed(5, 5, 330), none);
+  // A point put on the pixel after a miss is found at once.
+  plant(5, 5, 250, kBlueBright);
+  EXPECT_EQ(sensed(5, 5, 250), base(kBlueBright));
+  EXPECT_EQ(sensed(5, 5, 206), none);  // freed by that point
+  ASSERT_TRUE(history.undo(*m));
+  ASSERT_EQ(pointsOn(*m, 5, 5).size(), 40u);
+  EXPECT_EQ(sensed(5, 5, 200), base(kRedBright));
+  EXPECT_EQ(sensed(5, 5, 239), base(kRedBright));
+  EXPECT_EQ(sensed(5, 5, 250), none);
+  EXPECT_EQ(sensed(5, 5, 300), none);
 }
 
 }  // namespace

@@ -220,6 +220,8 @@ TEST_P(DepthListsAgainstLivePoints, PictureLookupsAndListsAgreeAtEveryStep) {
   int clears = 0;
   int nearestFreed = 0;
   size_t longest = 0;
+  // Pixels whose sensed depths were kept, summed over the steps.
+  long keptPixels = 0;
 
   auto into = [&](int x, int y, int z, Kind kind, uint8_t index, Colour c) {
     if (x >= 0 && x < worldWidth && y >= 0 && y < worldHeight) {
@@ -257,6 +259,10 @@ TEST_P(DepthListsAgainstLivePoints, PictureLookupsAndListsAgreeAtEveryStep) {
       lookupPoint3d(*m, x, y, z, sensor);
       ASSERT_EQ(sensor.seenColour, ref.sensed(x, y, z)) << "step " << step << " at z " << z;
     }
+    const Trail3dState& d = m->behaviour.trail3d;
+    if (d.sensedPixel)
+      keptPixels += std::count_if(d.sensedPixel.get(), d.sensedPixel.get() + kSensedSlots,
+                                  [](uint32_t p) { return p != 0; });
     ASSERT_EQ(m->world.trailPoolIndex, ref.at()) << "step " << step;
     ASSERT_EQ(m->world.trailPoolFull != 0, ref.full()) << "step " << step;
   };
@@ -314,11 +320,19 @@ TEST_P(DepthListsAgainstLivePoints, PictureLookupsAndListsAgreeAtEveryStep) {
   EXPECT_GT(clears, 0);
   EXPECT_GT(nearestFreed, 100);
   EXPECT_GE(longest, 8u);
+  // A patch of one or two pixels crowds them enough for their lookups to
+  // keep what depths lie there.
+  if (r.width * r.height <= 2) {
+    EXPECT_GT(keptPixels, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DepthListsAgainstLivePoints,
                          ::testing::Values(LiveRun{3, 4, 3, 3, 60}, LiveRun{17, 6, 5, 8, 200},
-                                           LiveRun{40, 3, 2, 40, 120}, LiveRun{99, 8, 8, 2, 300}));
+                                           LiveRun{40, 3, 2, 40, 120}, LiveRun{99, 8, 8, 2, 300},
+                                           // Lists long enough that lookups keep their
+                                           // pixels' sensed depths, sparse and dense.
+                                           LiveRun{7, 1, 1, 300, 200}, LiveRun{23, 2, 1, 30, 400}));
 
 }  // namespace
 }  // namespace tumbits
