@@ -126,7 +126,7 @@ void insertThickPoint(Model& m, int x, int y, int z, Colour colour, uint8_t colo
   }
   const uint8_t index = static_cast<uint8_t>((colourIndex & kColourIndexMask) | kThickPoint);
   PoolRun run(m);
-  if (run.link(x, y, z, index, 0) != Shown::Hidden) run.paint(x, y, colour);
+  if (run.link<false, false>(x, y, z, index, 0) != Shown::Hidden) run.paint(x, y, colour);
   run.finish();
 }
 
@@ -138,7 +138,9 @@ void insertEdgePoint(Model& m, int x, int y, int z) {
     return;
   }
   PoolRun run(m);
-  if (run.link(x, y, z, 0, 0) == Shown::FirstOfMany) run.paint(x, y, w.backgroundColour);
+  if (run.link<false, false>(x, y, z, 0, 0) == Shown::FirstOfMany) {
+    run.paint(x, y, w.backgroundColour);
+  }
   run.finish();
 }
 
@@ -168,7 +170,7 @@ void insertWidthPoints(Model& m, const WidthPoint* points, int count, int z) {
       // point wherever it is the nearest.
       const uint8_t index =
           p.edge ? 0 : static_cast<uint8_t>((p.colourIndex & kColourIndexMask) | kThickPoint);
-      const Shown shown = run.link<kSteady>(p.x, p.y, z, index, 0);
+      const Shown shown = run.link<kSteady, false>(p.x, p.y, z, index, 0);
       if (shown == Shown::FirstOfMany || (shown == Shown::FirstOfEmpty && !p.edge)) {
         run.paint<kSteady>(p.x, p.y, p.edge ? background : p.colour);
       }
@@ -237,7 +239,7 @@ template <bool kEdge, bool kAlongY>
                                                    uint8_t index, Colour colour) {
   const int v = a.along + o;
   const size_t place = centre + o * step;
-  const Shown shown = run.linkAt<true>(place, a.x(v), a.y(v), z, index, 0);
+  const Shown shown = run.linkAt<true, false>(place, a.x(v), a.y(v), z, index, 0);
   if (kEdge ? shown == Shown::FirstOfMany : shown != Shown::Hidden) run.paintAt(place, colour);
 }
 
@@ -268,7 +270,7 @@ void linkSteadyRun(const World& w, PoolRun& run, const WidthRun& r, int inner, i
     const int x = a.x(v);
     const int y = a.y(v);
     const bool edge = o == -inner - 1 || o == inner + 1;
-    const Shown shown = run.link<true>(x, y, z, edge ? 0 : thick, 0);
+    const Shown shown = run.link<true, false>(x, y, z, edge ? 0 : thick, 0);
     if (shown == Shown::FirstOfMany || (shown == Shown::FirstOfEmpty && !edge)) {
       run.paint<true>(x, y, edge ? background : r.colour);
     }
@@ -355,7 +357,7 @@ template <bool kEdge, bool kAlongY>
   for (int e = 0; e < 2; ++e) {
     const int x = xs[e];
     if (static_cast<unsigned>(x) >= static_cast<unsigned>(a.width)) continue;
-    const Shown shown = run.link<true>(x, y, z, index[e], 0);
+    const Shown shown = run.link<true, false>(x, y, z, index[e], 0);
     if (kEdge ? shown == Shown::FirstOfMany : shown != Shown::Hidden)
       run.paint<true>(x, y, colour[e]);
   }

@@ -87,7 +87,8 @@ class PoolRun {
 
   // Takes the next ring entry for a point at (x, y, z), inside the world,
   // and links it into its pixel's list.
-  // kMayNote false: the caller knows no pixel's sensed depths are kept.
+  // kMayNote false: the caller knows no pixel's sensed depths are kept, or
+  // links only thickness and edge points, which are never sensed.
   template <bool kSteady = false, bool kMayNote = true>
   [[gnu::always_inline]] inline Shown link(int x, int y, int z, uint8_t colourIndex,
                                            uint8_t bodyMark) {
@@ -100,7 +101,9 @@ class PoolRun {
     if (!kSteady && at_ >= static_cast<unsigned>(kTrailPoolEntries)) at_ = 0;
     const uint16_t n = static_cast<uint16_t>(at_);
     if (kSteady || full_) freeOldest<kSteady>(n);
-    if (kMayNote && sensedColourIndex(colourIndex)) noteSensed(place, z);
+    if (kMayNote && m_.behaviour.trail3d.sensedKept != 0 && sensedColourIndex(colourIndex)) {
+      noteSensed(place, z);
+    }
 
     uint16_t& newestOfPixel = index_[place];
     const uint16_t w = newestOfPixel;
@@ -165,12 +168,11 @@ class PoolRun {
   }
 
  private:
-  // A sensed point goes on the pixel at `place`: where that pixel's depths
-  // are kept, its depth is among them (or the pixel is no longer kept).
+  // A sensed point goes on the pixel at `place` while some pixel's depths
+  // are kept: where that pixel's are, its depth is among them (or the pixel
+  // is no longer kept).
   [[gnu::always_inline]] inline void noteSensed(size_t place, int z) {
     Trail3dState& s = m_.behaviour.trail3d;
-    if (s.sensedKept == 0) [[likely]]
-      return;
     const unsigned slot = sensedSlot(place);
     if (s.sensedPixel[slot] != place + 1) return;
     if (static_cast<unsigned>(z) >= static_cast<unsigned>(kSensedDepths)) {
