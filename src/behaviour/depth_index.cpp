@@ -16,6 +16,10 @@ namespace {
 
 using namespace depth_lists;
 
+// A lookup that walked this many points without finding its depth keeps the
+// pixel's sensed depths (Trail3dState::sensedPixel).
+constexpr int kSensedWorthKeeping = 64;
+
 }  // namespace
 
 int trailPoolLength(const Model& m) {
@@ -428,8 +432,7 @@ void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t) {
   if (s.sensedKept > 0) {
     const unsigned slot = sensedSlot(place);
     if (s.sensedPixel[slot] == place + 1 && z < kSensedDepths &&
-        (s.sensedDepths[size_t{slot} * kSensedWords + (static_cast<unsigned>(z) >> 6)] &
-         (uint64_t{1} << (z & 63))) == 0) {
+        (sensedWord(sensedDepthsOf(s, slot), z) & sensedBit(z)) == 0) {
       return;
     }
   }
@@ -447,7 +450,7 @@ void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t) {
   // ends here (its old bits, of points gone since, are dropped).
   if (walked < kSensedWorthKeeping || !s.sensedPixel || s.sensedFrozen) return;
   const unsigned slot = sensedSlot(place);
-  uint64_t* const mine = s.sensedDepths.get() + size_t{slot} * kSensedWords;
+  uint64_t* const mine = sensedDepthsOf(s, slot);
   std::fill_n(mine, kSensedWords, uint64_t{0});
   if (s.sensedPixel[slot] != 0) {
     s.sensedPixel[slot] = 0;
@@ -458,7 +461,7 @@ void lookupPoint3d(Model& m, int x, int y, int z, Tumbit& t) {
     if (!sensedColourIndex(point.colourIndex)) continue;
     // A depth beyond the bits cannot be told apart: the pixel goes unkept.
     if (point.z < 0 || point.z >= kSensedDepths) return;
-    mine[point.z >> 6] |= uint64_t{1} << (point.z & 63);
+    sensedWord(mine, point.z) |= sensedBit(point.z);
   }
   s.sensedPixel[slot] = static_cast<uint32_t>(place + 1);
   ++s.sensedKept;

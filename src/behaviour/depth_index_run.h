@@ -35,10 +35,6 @@ inline bool sensedColourIndex(uint8_t colourIndex) {
   return static_cast<uint8_t>(colourIndex - 1) < 127;
 }
 
-// A lookup that walked this many points without finding its depth keeps the
-// pixel's sensed depths (Trail3dState::sensedPixel).
-inline constexpr int kSensedWorthKeeping = 64;
-
 inline uint16_t& indexAt(Trail3dState& s, int x, int y) {
   return s.depthIndex[static_cast<size_t>(y) * s.indexWidth + x];
 }
@@ -180,8 +176,7 @@ class PoolRun {
       --s.sensedKept;
       return;
     }
-    s.sensedDepths[size_t{slot} * kSensedWords + (static_cast<unsigned>(z) >> 6)] |= uint64_t{1}
-                                                                                     << (z & 63);
+    sensedWord(sensedDepthsOf(s, slot), z) |= sensedBit(z);
   }
 
   // The new entry N, written whole (the freed entry is on no list, so

@@ -164,7 +164,7 @@ struct Extents {
 [[gnu::always_inline]] inline Colour sensedLinePen(Model& m, const Extents& e, int& x, int& y,
                                                    int& z, Colour colour, Tumbit& t,
                                                    bool& firstPixel, const OwnColours& own,
-                                                   bool senseFirst = true) {
+                                                   bool senseFirst) {
   if (e.wraps) {
     x = wrapOnce(x, e.width);
     y = wrapOnce(y, e.height);
@@ -186,7 +186,7 @@ struct Extents {
 [[gnu::always_inline]] inline void linePoint3d(Model& m, const Extents& e, bool stereo, int x,
                                                int y, int z, Colour colour, Tumbit& t,
                                                bool& firstPixel, const OwnColours& own,
-                                               bool senseFirst = true) {
+                                               bool senseFirst) {
   if (t.colourClass == kWallClass) return;
   const Colour pen = sensedLinePen(m, e, x, y, z, colour, t, firstPixel, own, senseFirst);
   if (stereo) {
@@ -199,8 +199,10 @@ struct Extents {
 }  // namespace
 
 void linePixel3d(Model& m, int x, int y, int z, Colour colour, Tumbit& t, bool& firstPixel) {
+  // A line drawn a pixel at a time: its length is not known here, so every
+  // point senses.
   linePoint3d(m, Extents(m.world), m.world.stereoView != 0, x, y, z, colour, t, firstPixel,
-              ownColoursOf(m, t));
+              ownColoursOf(m, t), true);
 }
 
 namespace {
@@ -341,10 +343,7 @@ void drawLine3d(Model& m, Point3 a, Point3 b, Colour colour, Tumbit& t) {
   const LineWidth width(m, t, major == LineAxis::Y ? ScreenAxis::X : ScreenAxis::Y, extents.wraps);
   const bool wide = width.wide();
   const OwnColours own = ownColoursOf(m, t);
-  // walkLine3d visits one point a step along the major axis, or the start
-  // alone.
-  const bool senseFirst =
-      std::max(std::abs(b.x - a.x), std::max(std::abs(b.y - a.y), std::abs(b.z - a.z))) < 2;
+  const bool senseFirst = walkLine3dPoints(a, b) < 2;
   walkLine3d(
       a, b,
       [&](int x, int y, int z) __attribute__((always_inline)) {

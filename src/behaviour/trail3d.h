@@ -4,6 +4,7 @@
 // depth. Every point goes through plotPoint3d, so it is depth-sorted, sensed
 // by later Tumbits and drawn as a stereo pair when that view is on.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -98,6 +99,15 @@ template <int M, class Visit, class XStep>
 // term, starting at 2 dk - dM; x moves when its term is above 0, y and z when
 // theirs is at least 0. On a z-major line, xStep(x, y, z) is called whenever x
 // is about to move, with the old x and y and the new z.
+template <class Visit, class XStep>
+void walkLine3d(Point3 a, Point3 b, Visit&& visit, XStep&& xStep);
+
+// How many points walkLine3d visits from a to b: one a step along the major
+// axis, or the start alone.
+inline int walkLine3dPoints(Point3 a, Point3 b) {
+  return std::max({1, std::abs(b.x - a.x), std::abs(b.y - a.y), std::abs(b.z - a.z)});
+}
+
 template <class Visit, class XStep>
 void walkLine3d(Point3 a, Point3 b, Visit&& visit, XStep&& xStep) {
   const int delta[3] = {b.x - a.x, b.y - a.y, b.z - a.z};

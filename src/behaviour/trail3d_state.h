@@ -77,7 +77,8 @@ inline int16_t nearestZ(const TrailPoint& newest) {
 // leaves keeps its bit) but never fewer: every sensed point put on a named
 // pixel sets its bit. Nothing in it is part of the world; a slot is taken
 // again freely, and the whole is forgotten whenever the lists are replaced.
-inline constexpr int kSensedSlots = 512;
+inline constexpr int kSensedSlotBits = 9;
+inline constexpr int kSensedSlots = 1 << kSensedSlotBits;
 inline constexpr int kSensedDepths = 4096;
 inline constexpr int kSensedWords = kSensedDepths / 64;
 
@@ -101,8 +102,18 @@ struct Trail3dState {
 
 // The slot a pixel's sensed depths may be kept in.
 inline unsigned sensedSlot(size_t place) {
-  return (static_cast<uint32_t>(place) * 2654435761u) >> (32 - 9);
+  return (static_cast<uint32_t>(place) * 2654435761u) >> (32 - kSensedSlotBits);
 }
-static_assert(kSensedSlots == 1 << 9);
+// The first of a slot's words of depth bits.
+inline uint64_t* sensedDepthsOf(const Trail3dState& s, unsigned slot) {
+  return s.sensedDepths.get() + size_t{slot} * kSensedWords;
+}
+// The word of those holding depth z's bit (z below kSensedDepths), and the bit.
+inline uint64_t& sensedWord(uint64_t* depths, int z) {
+  return depths[static_cast<unsigned>(z) >> 6];
+}
+inline uint64_t sensedBit(int z) {
+  return uint64_t{1} << (z & 63);
+}
 
 }  // namespace tumbits
